@@ -1,0 +1,191 @@
+#include "store/AtomicFile.h"
+
+#include "store/StoreLog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace holta::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+void LogErrno(std::string_view what, const fs::path& file, int error) {
+    std::string line(what);
+    line += " ";
+    line += file.string();
+    line += ": ";
+    line += std::strerror(error);
+    StoreLog(line);
+}
+
+// Owns a file descriptor and, until released, the temporary file behind it.
+class TempFile {
+public:
+    explicit TempFile(const fs::path& target) {
+        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        m_fd = ::mkstemp(name.data());
+        if (m_fd >= 0) {
+            m_path = fs::path(name.data());
+        } else {
+            LogErrno("mkstemp", target, errno);
+        }
+    }
+    ~TempFile() {
+        (void)Close(); // the file is removed next; a close error changes nothing
+        if (!m_path.empty()) {
+            std::error_code ignored;
+            fs::remove(m_path, ignored);
+        }
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+    [[nodiscard]] int Fd() const { return m_fd; }
+    [[nodiscard]] const fs::path& Path() const { return m_path; }
+
+    [[nodiscard]] bool Close() {
+        if (m_fd < 0) {
+            return true;
+        }
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0;
+    }
+    // The temporary file has become the target: nothing to remove any more.
+    void Release() { m_path.clear(); }
+
+private:
+    int m_fd = -1;
+    fs::path m_path;
+};
+
+[[nodiscard]] bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A replaced file keeps its permissions; a new one gets the usual 0644.
+void ApplyMode(int fd, const fs::path& target) {
+    struct stat info {};
+    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0) {
+        LogErrno("fchmod", target, errno);
+    }
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd); // best effort: the rename itself has already happened
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault) {
+    if (target.filename().empty()) {
+        return false;
+    }
+    TempFile temp(target);
+    if (!temp.IsOpen()) {
+        return false;
+    }
+    ApplyMode(temp.Fd(), target);
+    if (fault == WriteFault::FailWhileWriting) {
+        (void)WriteAll(temp.Fd(), bytes.substr(0, bytes.size() / 2));
+        return false;
+    }
+    if (!WriteAll(temp.Fd(), bytes)) {
+        LogErrno("write", temp.Path(), errno);
+        return false;
+    }
+    if (::fsync(temp.Fd()) != 0) {
+        LogErrno("fsync", temp.Path(), errno);
+        return false;
+    }
+    if (!temp.Close()) {
+        LogErrno("close", temp.Path(), errno);
+        return false;
+    }
+    if (fault == WriteFault::FailBeforeRename) {
+        return false;
+    }
+    if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
+        LogErrno("rename", target, errno);
+        return false;
+    }
+    temp.Release();
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool CopyFileAtomically(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (!fs::is_regular_file(from, error)) {
+        return false;
+    }
+    const std::optional<std::string> bytes = ReadWholeFile(from);
+    return bytes && WriteFileAtomically(to, *bytes);
+}
+
+std::optional<fs::path> MoveFileAside(const fs::path& file, std::string_view suffix) {
+    const std::string base = file.filename().string() + "." + std::string(suffix);
+    for (int n = 0; n < 1000; ++n) {
+        fs::path aside = file.parent_path() / (n == 0 ? base : base + "." + std::to_string(n));
+        std::error_code error;
+        if (fs::exists(aside, error) || error) {
+            continue;
+        }
+        // link + unlink never replaces an existing file, unlike rename.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            ::unlink(file.c_str());
+            StoreLog("kept unreadable file as " + aside.string());
+            return aside;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // Folders without hard links: the existence check above has to do.
+        if (::rename(file.c_str(), aside.c_str()) == 0) {
+            StoreLog("kept unreadable file as " + aside.string());
+            return aside;
+        }
+        LogErrno("rename", file, errno);
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace holta::store

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <string>
+
+namespace holta::store::json {
+
+// Type-checked access to documents that come from files. A member of the
+// wrong type reads as the caller's default instead of throwing.
+
+// The member `key` of `object`, or null when `object` is not an object or
+// lacks the member. Never adds anything to the tree.
+[[nodiscard]] const Json::Value& Get(const Json::Value& object, const char* key);
+// Element `index` of `array`, or null when it is not an array or too short.
+[[nodiscard]] const Json::Value& At(const Json::Value& array, Json::ArrayIndex index);
+
+// The member `key` of `object`, added as null when absent. Used by the
+// profile readers, whose lookups leave the members they looked for behind
+// (a later save then writes them as null). A non-object yields a detached null.
+[[nodiscard]] const Json::Value& Touch(Json::Value& object, const char* key);
+
+[[nodiscard]] std::int64_t ToInt(const Json::Value& value, std::int64_t fallback = 0);
+[[nodiscard]] std::uint8_t ToByte(const Json::Value& value);  // low 8 bits
+[[nodiscard]] std::uint16_t ToWord(const Json::Value& value); // low 16 bits
+[[nodiscard]] std::int32_t ToInt32(const Json::Value& value); // low 32 bits
+[[nodiscard]] bool ToBool(const Json::Value& value);          // true/false, or non-zero number
+[[nodiscard]] std::string ToText(const Json::Value& value, const std::string& fallback = {});
+
+// For writers: turns `value` into an object (or array) when it is anything
+// else, so that member or element assignment cannot throw, and returns it.
+Json::Value& MakeObject(Json::Value& value);
+Json::Value& MakeArray(Json::Value& value);
+// Member `key` of `object` (made an object first).
+Json::Value& Member(Json::Value& object, const char* key);
+// Element `index` of `array` (made an array first), extending it with nulls.
+Json::Value& Element(Json::Value& array, Json::ArrayIndex index);
+
+// Number of elements when `value` is an array, else 0.
+[[nodiscard]] Json::ArrayIndex Count(const Json::Value& value);
+
+} // namespace holta::store::json

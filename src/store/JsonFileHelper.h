@@ -1,0 +1,56 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace holta::store {
+
+// Every stored file of the program is a JSON document read and written here.
+// Readers never fail: a missing, empty or unparsable file reads as null.
+
+enum class JsonReadStatus {
+    Ok,
+    Missing,    // the file does not exist or cannot be opened
+    Empty,      // the file holds no bytes
+    Unparsable, // the file holds bytes that are not a JSON document
+};
+
+struct JsonReadResult {
+    Json::Value value;
+    JsonReadStatus status = JsonReadStatus::Missing;
+};
+
+// Parses JSON text (comments allowed). Never throws; null on any error.
+[[nodiscard]] JsonReadResult ParseJsonText(std::string_view text);
+
+[[nodiscard]] JsonReadResult ReadJsonFileWithStatus(const std::filesystem::path& file);
+
+// The document in `file`, or null when it is missing, empty or unparsable.
+[[nodiscard]] Json::Value ReadJsonFile(const std::filesystem::path& file);
+
+// As ReadJsonFile, for a caller that is about to rewrite the file: a file that
+// exists but cannot be parsed is moved aside first (kept with the suffix
+// ".unreadable"), so the rewrite never destroys what the user had.
+[[nodiscard]] Json::Value ReadJsonFileForRewrite(const std::filesystem::path& file);
+
+// The styled text of a document as stored: three-space indentation, object
+// members in byte order of their keys, CR LF line ends, one final line end.
+[[nodiscard]] std::string FormatJsonDocument(const Json::Value& value);
+
+// Writes `value` as the whole of `file`, atomically. False when the file could
+// not be written; the previous file is then unchanged.
+[[nodiscard]] bool WriteJsonFile(const std::filesystem::path& file, const Json::Value& value);
+
+// Local time as "%d_%02d_%02d_%02d_%02d_%02d_%03d" (year, month, day, hour,
+// minute, second, millisecond), e.g. 2019_03_07_09_05_01_042.
+[[nodiscard]] std::string MakeTimeStampName();
+[[nodiscard]] std::string MakeTimeStampName(std::chrono::system_clock::time_point when);
+
+// The file name of `file` without folder and extension.
+[[nodiscard]] std::string GetFileTitle(const std::filesystem::path& file);
+
+} // namespace holta::store
