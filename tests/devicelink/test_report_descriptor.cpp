@@ -293,5 +293,251 @@ TEST(ReportDescriptor, RejectsExcessiveNestingAndPushes) {
     EXPECT_FALSE(ParseReportDescriptor(many).has_value());
 }
 
+// ---- Unpacking -------------------------------------------------------------
+
+std::vector<std::uint16_t> UsagesOf(const HidData& e) {
+    std::vector<std::uint16_t> out;
+    for (std::uint16_t u : e.usages) {
+        if (u == 0) {
+            break;
+        }
+        out.push_back(u);
+    }
+    return out;
+}
+
+TEST(UnpackReport, KeyboardElementsFollowThePlatformParser) {
+    const ReportDescriptor d = Parse(kKeyboardFunctions);
+    std::vector<HidData> elements = BuildElements(d, 0, ReportType::Input);
+    // Modifiers and key array; the reserved byte gives none.
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_TRUE(elements[0].isButton);
+    EXPECT_EQ(elements[0].usagePage, 0x07);
+    EXPECT_EQ(elements[0].usageMin, 0xE0);
+    EXPECT_EQ(elements[0].usageMax, 0xE7);
+    EXPECT_EQ(elements[1].usageMin, 0x00);
+    EXPECT_EQ(elements[1].usageMax, 0xFF);
+    // Room for every usage of the page the collection can report at once.
+    EXPECT_EQ(elements[0].usages.size(), 14u);
+    EXPECT_EQ(elements[1].usages.size(), 14u);
+
+    const Bytes report = {0x01, 0x22, 0x00, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00};   // shifts, A, B
+    ASSERT_TRUE(UnpackReport(report, d, elements));
+    EXPECT_TRUE(elements[0].isSet);
+    EXPECT_EQ(UsagesOf(elements[0]), (std::vector<std::uint16_t>{0xE1, 0xE5}));
+    // Each element lists the page's usages within its own range, in report order.
+    EXPECT_EQ(UsagesOf(elements[1]), (std::vector<std::uint16_t>{0xE1, 0xE5, 0x04, 0x05}));
+    EXPECT_EQ(FirstUsage(elements), 0xE1);
+
+    // Releasing everything clears the lists.
+    ASSERT_TRUE(UnpackReport(Bytes{0x01, 0, 0, 0, 0, 0, 0, 0, 0}, d, elements));
+    EXPECT_TRUE(UsagesOf(elements[1]).empty());
+    EXPECT_EQ(FirstUsage(elements), 0);
+
+    const std::vector<HidData> leds = BuildElements(d, 0, ReportType::Output);
+    ASSERT_EQ(leds.size(), 1u);
+    EXPECT_EQ(leds[0].usagePage, 0x08);
+    EXPECT_EQ(leds[0].usageMax, 0x05);
+}
+
+TEST(UnpackReport, ConsumerEventCodeIsTheFirstUsage) {
+    const ReportDescriptor d = Parse(kKeyboardFunctions);
+    std::vector<HidData> elements = BuildElements(d, 1, ReportType::Input);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].usagePage, 0x0C);
+    EXPECT_EQ(elements[0].usageMin, 0x0000);
+    EXPECT_EQ(elements[0].usageMax, 0xFFFF);
+    ASSERT_EQ(elements[0].usages.size(), 1u);
+
+    const struct {
+        Bytes report;
+        std::uint16_t code;
+    } cases[] = {
+        {{0x03, 0x01, 0x04}, 0x0401},
+        {{0x03, 0x23, 0x11}, 0x1123},
+        {{0x03, 0xFF, 0xFF}, 0xFFFF},
+        {{0x03, 0x00, 0x00}, 0x0000},   // usage 0: nothing pressed
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(UnpackReport(c.report, d, elements));
+        EXPECT_EQ(FirstUsage(elements), c.code);
+    }
+}
+
+TEST(UnpackReport, MouseButtonsAndValues) {
+    const ReportDescriptor d = Parse(kMouse);
+    std::vector<HidData> elements = BuildElements(d, 0, ReportType::Input);
+    // One button element, then X, Y, wheel and pan.
+    ASSERT_EQ(elements.size(), 5u);
+    EXPECT_EQ(elements[0].usagePage, 0x09);
+    EXPECT_EQ(elements[0].usages.size(), 5u);
+    const std::uint16_t usages[] = {0x30, 0x31, 0x38, 0x238};
+    const std::uint16_t pages[] = {0x01, 0x01, 0x01, 0x0C};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(elements[1 + i].isButton);
+        EXPECT_EQ(elements[1 + i].usage, usages[i]);
+        EXPECT_EQ(elements[1 + i].usagePage, pages[i]);
+        EXPECT_EQ(elements[1 + i].reportId, 1);
+    }
+
+    const Bytes report = {0x01, 0x05, 0x10, 0x00, 0xF0, 0xFF, 0xFF, 0x01};
+    ASSERT_TRUE(UnpackReport(report, d, elements));
+    EXPECT_EQ(UsagesOf(elements[0]), (std::vector<std::uint16_t>{1, 3}));
+    const std::uint32_t raw[] = {0x10, 0xFFF0, 0xFF, 0x01};
+    const std::int32_t scaled[] = {16, -16, -1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(elements[1 + i].isSet);
+        EXPECT_EQ(elements[1 + i].rawValue, raw[i]);
+        EXPECT_EQ(elements[1 + i].scaledValue, scaled[i]);
+    }
+}
+
+TEST(UnpackReport, ReportOfAnotherIdLeavesElementsUntouched) {
+    const ReportDescriptor d = Parse(kMouse);
+    std::vector<HidData> elements = BuildElements(d, 0, ReportType::Input);
+    ASSERT_TRUE(UnpackReport(Bytes{0x01, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00}, d, elements));
+    const std::vector<HidData> before = elements;
+
+    EXPECT_TRUE(UnpackReport(Bytes{0x02, 0x07}, d, elements));
+    EXPECT_TRUE(UnpackReport(Bytes{0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, d, elements));
+    EXPECT_TRUE(UnpackReport(Bytes{}, d, elements));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        EXPECT_EQ(elements[i].usages, before[i].usages);
+        EXPECT_EQ(elements[i].rawValue, before[i].rawValue);
+    }
+
+    // A fresh element list stays unset for reports of other IDs.
+    std::vector<HidData> fresh = BuildElements(d, 0, ReportType::Input);
+    EXPECT_TRUE(UnpackReport(Bytes{0x02, 0x07}, d, fresh));
+    for (const HidData& e : fresh) {
+        EXPECT_FALSE(e.isSet);
+    }
+}
+
+TEST(UnpackReport, TooShortForAValueFails) {
+    const ReportDescriptor d = Parse(kMouse);
+    std::vector<HidData> elements = BuildElements(d, 0, ReportType::Input);
+    // Buttons and X fit; Y does not.
+    EXPECT_FALSE(UnpackReport(Bytes{0x01, 0x02, 0x34, 0x12, 0x00}, d, elements));
+    EXPECT_TRUE(elements[0].isSet);
+    EXPECT_EQ(UsagesOf(elements[0]), std::vector<std::uint16_t>{2});
+    EXPECT_TRUE(elements[1].isSet);
+    EXPECT_EQ(elements[1].rawValue, 0x1234u);
+    EXPECT_FALSE(elements[2].isSet);
+}
+
+TEST(UnpackReport, ArrayAndValueEdgeCases) {
+    // One collection, no IDs: an array of three listed usages with logical
+    // 1..3, then a value with a physical range and a signed 4-bit value.
+    const Bytes bytes = {
+        0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01,
+        0x15, 0x01, 0x25, 0x03, 0x75, 0x08, 0x95, 0x02,
+        0x09, 0xB5, 0x09, 0xB6, 0x09, 0xCD, 0x81, 0x00,       // 2 array slots
+        0x15, 0x00, 0x26, 0xFF, 0x00, 0x35, 0x00, 0x46, 0xE8, 0x03,
+        0x95, 0x01, 0x09, 0xE0, 0x81, 0x02,                   // volume 0..255 -> 0..1000
+        0x15, 0xF8, 0x25, 0x07, 0x35, 0x00, 0x45, 0x00, 0x75, 0x04,
+        0x09, 0xE2, 0x09, 0xE3, 0x95, 0x02, 0x81, 0x02,       // two signed nibbles
+        0xC0,
+    };
+    const ReportDescriptor d = Parse(bytes);
+    std::vector<HidData> elements = BuildElements(d, 0, ReportType::Input);
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(elements[0].usageMin, 0xB5);
+    EXPECT_EQ(elements[0].usageMax, 0xCD);
+
+    const struct {
+        std::uint8_t a, b;
+        std::vector<std::uint16_t> usages;
+    } arrays[] = {
+        {1, 3, {0xB5, 0xCD}},
+        {2, 0, {0xB6}},   // 0 is below the logical minimum: no usage
+        {4, 2, {0xB6}},   // 4 is above the logical maximum
+        {0, 0, {}},
+    };
+    for (const auto& c : arrays) {
+        ASSERT_TRUE(UnpackReport(Bytes{0x00, c.a, c.b, 0x00, 0x00}, d, elements));
+        EXPECT_EQ(UsagesOf(elements[0]), c.usages);
+    }
+
+    const struct {
+        std::uint8_t volume, nibbles;
+        std::int32_t volumeScaled, low, high;
+    } values[] = {
+        {255, 0x7F, 1000, -1, 7},
+        {128, 0x80, 501, 0, -8},
+        {0, 0x35, 0, 5, 3},
+    };
+    for (const auto& c : values) {
+        ASSERT_TRUE(UnpackReport(Bytes{0x00, 0x00, 0x00, c.volume, c.nibbles}, d, elements));
+        EXPECT_EQ(elements[1].rawValue, c.volume);
+        EXPECT_EQ(elements[1].scaledValue, c.volumeScaled);
+        EXPECT_EQ(elements[2].scaledValue, c.low);
+        EXPECT_EQ(elements[3].scaledValue, c.high);
+    }
+}
+
+// Random and mutated descriptors must never crash the parser or the
+// unpacker, and what parses must be self-consistent.
+TEST(ReportDescriptorRobustness, RandomAndMutatedBytes) {
+    std::mt19937 rng(20261212);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const Bytes* seeds[] = {&kKeyboardFunctions, &kMouse, &kVendorOnly};
+    int parsed = 0;
+    for (int round = 0; round < 6000; ++round) {
+        Bytes bytes;
+        if (round % 2 == 0) {
+            bytes.resize(static_cast<std::size_t>(rng() % 96));
+            for (auto& b : bytes) {
+                b = static_cast<std::uint8_t>(byte(rng));
+            }
+        } else {
+            bytes = *seeds[rng() % 3];
+            const int edits = 1 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < edits; ++i) {
+                const std::size_t at = rng() % bytes.size();
+                switch (rng() % 3) {
+                case 0:
+                    bytes[at] = static_cast<std::uint8_t>(byte(rng));
+                    break;
+                case 1:
+                    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+                default:
+                    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(byte(rng)));
+                    break;
+                }
+            }
+        }
+        const auto d = ParseReportDescriptor(bytes);
+        if (!d) {
+            continue;
+        }
+        ++parsed;
+        ASSERT_FALSE(d->collections.empty());
+        for (const ReportField& f : d->fields) {
+            ASSERT_LT(f.collection, d->collections.size());
+            ASSERT_LE(std::uint64_t{f.bitOffset} + std::uint64_t{f.bitSize} * f.count, 4096u * 8u);
+        }
+        for (std::size_t c = 0; c < d->collections.size(); ++c) {
+            for (ReportType type : {ReportType::Input, ReportType::Output, ReportType::Feature}) {
+                std::vector<HidData> elements = BuildElements(*d, c, type);
+                for (int r = 0; r < 4; ++r) {
+                    Bytes report(static_cast<std::size_t>(rng() % 80));
+                    for (auto& b : report) {
+                        b = static_cast<std::uint8_t>(byte(rng));
+                    }
+                    if (!report.empty() && !d->collections[c].reportIds.empty()) {
+                        report[0] = d->collections[c].reportIds[rng() % d->collections[c].reportIds.size()];
+                    }
+                    (void)UnpackReport(report, *d, elements);
+                    (void)FirstUsage(elements);
+                }
+            }
+        }
+    }
+    // The mutated seeds keep enough valid descriptors for the unpacker to be exercised.
+    EXPECT_GT(parsed, 300);
+}
+
 } // namespace
 } // namespace holta::hid
