@@ -6,6 +6,7 @@
 #include "devicelink/hid/HidDevice.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -46,6 +47,10 @@ public:
     std::mutex& SecondLock() { return m_secondLock; }
     std::mutex& CommandLock() { return m_commandLock; }
     std::mutex& LightLock() { return m_lightLock; }
+
+    // Pause before the end-of-transfer frame (10 ms: the firmware needs it
+    // after the last data frame). Tests and fuzzing may shorten it.
+    void SetEndTransferDelay(std::chrono::milliseconds delay) { m_endTransferDelay = delay; }
 
     // One request and its answer on the record of the current mode. A request
     // shorter than 64 bytes is padded with zeros, a longer one cut. Up to two
@@ -112,6 +117,7 @@ private:
     std::mutex m_lightLock;
     std::atomic<bool> m_receiverMode{false};
     std::atomic<std::uint8_t> m_packetDataLength{24};
+    std::chrono::milliseconds m_endTransferDelay{10};
 };
 
 // Maps an answer's status byte onto kOk, kRejected or kDeviceError.

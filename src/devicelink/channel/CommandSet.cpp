@@ -95,7 +95,9 @@ int CommandChannel::BeginTransfer() { return SingleFrame(CommandCode::BeginTrans
 
 int CommandChannel::EndTransfer() {
     // The firmware needs a moment after the last data frame before it takes the end marker.
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_endTransferDelay.count() > 0) {
+        std::this_thread::sleep_for(m_endTransferDelay);
+    }
     return SingleFrame(CommandCode::EndTransfer, 0, 0, {});
 }
 
