@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/CliSession.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace holta::cli {
+
+// Exit codes of holtactl.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;   // device not connected, command failed
+inline constexpr int kExitUsage = 2;     // bad arguments, unknown slot
+
+int RunList(CliSession& session, std::ostream& out, std::ostream& err);
+int RunInfo(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSettings(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace holta::cli

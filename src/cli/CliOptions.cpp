@@ -1,0 +1,51 @@
+#include "cli/CliOptions.h"
+
+namespace holta::cli {
+
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
+    CliOptions options;
+    for (const std::string& arg : args) {
+        if (options.command.empty() && !arg.empty() && arg[0] == '-') {
+            if (arg == "--simulate") {
+                options.simulate = true;
+            } else if (arg == "--trace") {
+                options.trace = true;
+            } else if (arg == "--help" || arg == "-h") {
+                options.help = true;
+            } else {
+                error = "unknown option " + arg;
+                return std::nullopt;
+            }
+        } else if (options.command.empty()) {
+            options.command = arg;
+        } else if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else {
+            options.arguments.push_back(arg);
+        }
+    }
+    if (options.command.empty() && !options.help) {
+        error = "no command given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+const char* CliUsage() {
+    return "usage: holtactl [--simulate] [--trace] COMMAND [ARGS]\n"
+           "\n"
+           "commands:\n"
+           "  list             one line per connected interface slot:\n"
+           "                   slot, kind, vid:pid, interface, collection, role\n"
+           "  info SLOT        read the device (read-all) and print its information\n"
+           "                   block and, for keyboards and mice, its key table\n"
+           "  settings SLOT    print the active onboard profile and its settings record\n"
+           "\n"
+           "options:\n"
+           "  --simulate       use the built-in simulated devices instead of /dev/hidraw*\n"
+           "  --trace          print every exchanged command frame to stderr\n";
+}
+
+} // namespace holta::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace holta::cli {
+
+struct CliOptions {
+    bool simulate = false;
+    bool trace = false;
+    bool help = false;
+    std::string command;                 // "list", "info", "settings", ...
+    std::vector<std::string> arguments;  // what follows the command
+};
+
+// Parses argv (without argv[0]). On a usage error returns nothing and sets
+// `error` to a one-line message.
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* CliUsage();
+
+} // namespace holta::cli

@@ -1,0 +1,47 @@
+#include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
+#include "devicelink/Log.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+void InstallTrace() {
+    holta::link::SetFrameTraceSink([](holta::link::FrameDirection direction, std::span<const std::uint8_t, 64> frame) {
+        const std::string dump = holta::link::FormatFrameHex(frame);
+        std::fprintf(stderr, "%s\n%s\n", direction == holta::link::FrameDirection::Request ? ">" : "<", dump.c_str());
+    });
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace holta::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = ParseCliOptions(args, error);
+    if (!options) {
+        std::cerr << "holtactl: " << error << "\n" << CliUsage();
+        return kExitUsage;
+    }
+    if (options->help) {
+        std::cout << CliUsage();
+        return kExitOk;
+    }
+    if (options->trace) {
+        InstallTrace();
+    }
+    CliSession session(options->simulate);
+    if (options->command == "list") {
+        return RunList(session, std::cout, std::cerr);
+    }
+    if (options->command == "info") {
+        return RunInfo(session, options->arguments, std::cout, std::cerr);
+    }
+    if (options->command == "settings") {
+        return RunSettings(session, options->arguments, std::cout, std::cerr);
+    }
+    std::cerr << "holtactl: unknown command " << options->command << "\n" << CliUsage();
+    return kExitUsage;
+}
