@@ -51,7 +51,8 @@ std::shared_ptr<HidDevice::Session> HidDevice::Current() const {
     return m_session;
 }
 
-bool HidDevice::ReadReport(std::span<std::uint8_t> buffer, std::size_t* transferred, int timeoutMs) {
+template <typename Io>
+bool HidDevice::Transfer(std::size_t* transferred, Io&& io) {
     if (transferred != nullptr) {
         *transferred = 0;
     }
@@ -59,7 +60,7 @@ bool HidDevice::ReadReport(std::span<std::uint8_t> buffer, std::size_t* transfer
     if (!session) {
         return false;
     }
-    const IoResult r = session->connection->Read(buffer, timeoutMs);
+    const IoResult r = io(*session->connection);
     if (!r.ok()) {
         std::lock_guard lock(m_mutex);
         m_lastFailure = r.status;
@@ -71,24 +72,12 @@ bool HidDevice::ReadReport(std::span<std::uint8_t> buffer, std::size_t* transfer
     return true;
 }
 
+bool HidDevice::ReadReport(std::span<std::uint8_t> buffer, std::size_t* transferred, int timeoutMs) {
+    return Transfer(transferred, [&](HidConnection& c) { return c.Read(buffer, timeoutMs); });
+}
+
 bool HidDevice::WriteReport(std::span<const std::uint8_t> report, std::size_t* transferred, int timeoutMs) {
-    if (transferred != nullptr) {
-        *transferred = 0;
-    }
-    const auto session = Current();
-    if (!session) {
-        return false;
-    }
-    const IoResult r = session->connection->Write(report, timeoutMs);
-    if (!r.ok()) {
-        std::lock_guard lock(m_mutex);
-        m_lastFailure = r.status;
-        return false;
-    }
-    if (transferred != nullptr) {
-        *transferred = r.bytes;
-    }
-    return true;
+    return Transfer(transferred, [&](HidConnection& c) { return c.Write(report, timeoutMs); });
 }
 
 IoStatus HidDevice::LastFailure() const {

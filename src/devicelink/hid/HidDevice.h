@@ -57,6 +57,9 @@ private:
         std::vector<HidData> elements[3];
     };
     std::shared_ptr<Session> Current() const;
+    // One read or write on the current connection; records a failure.
+    template <typename Io>
+    bool Transfer(std::size_t* transferred, Io&& io);
 
     mutable std::mutex m_mutex;   // guards the members below, never held during I/O
     std::shared_ptr<Session> m_session;
