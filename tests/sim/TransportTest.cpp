@@ -155,6 +155,23 @@ TEST_F(SimTransportTest, EventsReachEventStreamsButNotTheCommandCollection) {
     EXPECT_EQ(command->Read(none, 50).status, IoStatus::Timeout);
 }
 
+// A stream nobody reads keeps only the newest reports: an event reader that
+// falls behind still sees the latest event.
+TEST_F(SimTransportTest, UnreadStreamKeepsTheNewestReports) {
+    const int node = transport.Plug(KeyboardCommandNode(false), keyboard);
+    const auto command = OpenCollection(node, 4);
+    const auto events = OpenCollection(node, 3);
+    for (int i = 0; i < 1000; ++i) {
+        Send(*command, Request(0x02));
+        (void)Receive(*command);
+    }
+    transport.SendEvent(node, 0x0401);
+    std::array<std::uint8_t, 64> report{};
+    ASSERT_EQ(events->Read(report, kWaitMs).status, IoStatus::Ok);
+    EXPECT_EQ(report[1], 0x01);
+    EXPECT_EQ(report[2], 0x04);
+}
+
 TEST_F(SimTransportTest, HeadsetEventsAndAnswersShareTheCollection) {
     auto headset = std::make_shared<SimFirmware>(SimKind::Headset);
     const int node = transport.Plug(HeadsetNode(), headset);
