@@ -6,7 +6,9 @@
 
 namespace holta::sim {
 
-// Layout of the 64-byte command frame as the firmware sees it.
+// Layout of the 64-byte command frame as the firmware sees it. Kept apart
+// from the host's frame code on purpose: the simulator checks what the host
+// builds, so it must not share the host's checksum or layout constants.
 namespace frame {
 inline constexpr std::size_t kSize = 64;
 inline constexpr std::uint8_t kReportId = 4;
