@@ -133,17 +133,47 @@ void CollectOnUsages(const ReportField& f, std::uint16_t page, std::span<const s
     }
 }
 
-void UnpackButtons(HidData& element, const ReportDescriptor& descriptor, std::span<const std::uint8_t> body) {
-    const ReportField& own = descriptor.fields[element.field];
-    // Like the platform parser, every usage of this page that the report turns
-    // on is listed, then the list is narrowed to this element's range.
-    std::vector<std::uint16_t> on;
-    for (const ReportField& f : descriptor.fields) {
-        if (f.collection == own.collection && f.type == own.type && f.reportId == own.reportId && GivesElements(f) &&
-            IsButtonField(f)) {
-            CollectOnUsages(f, element.usagePage, body, on);
+// The usages one report turns on, per (collection, report type, usage page),
+// gathered once per report however many button elements share them.
+class OnUsages {
+public:
+    OnUsages(const ReportDescriptor& descriptor, std::span<const std::uint8_t> body, std::uint8_t reportId)
+        : m_descriptor(descriptor), m_body(body), m_reportId(reportId) {}
+
+    const std::vector<std::uint16_t>& For(const ReportField& own, std::uint16_t page) {
+        for (const Entry& e : m_entries) {
+            if (e.collection == own.collection && e.type == own.type && e.page == page) {
+                return e.usages;
+            }
         }
+        Entry entry{own.collection, own.type, page, {}};
+        // Like the platform parser, every usage of the page that the report
+        // turns on is listed; each element then narrows it to its own range.
+        for (const ReportField& f : m_descriptor.fields) {
+            if (f.collection == own.collection && f.type == own.type && f.reportId == m_reportId &&
+                GivesElements(f) && IsButtonField(f)) {
+                CollectOnUsages(f, page, m_body, entry.usages);
+            }
+        }
+        m_entries.push_back(std::move(entry));
+        return m_entries.back().usages;
     }
+
+private:
+    struct Entry {
+        std::size_t collection;
+        ReportType type;
+        std::uint16_t page;
+        std::vector<std::uint16_t> usages;
+    };
+    const ReportDescriptor& m_descriptor;
+    std::span<const std::uint8_t> m_body;
+    std::uint8_t m_reportId;
+    std::vector<Entry> m_entries;
+};
+
+void UnpackButtons(HidData& element, const ReportDescriptor& descriptor, OnUsages& onUsages) {
+    const std::vector<std::uint16_t>& on = onUsages.For(descriptor.fields[element.field], element.usagePage);
     std::size_t kept = 0;
     for (std::uint16_t usage : on) {
         if (kept >= element.usages.size()) {
@@ -246,12 +276,13 @@ bool UnpackReport(std::span<const std::uint8_t> report, const ReportDescriptor& 
     }
     const std::uint8_t id = report[0];
     const auto body = report.subspan(1);
+    OnUsages onUsages(descriptor, body, id);
     for (HidData& element : elements) {
         if (element.reportId != id || element.field >= descriptor.fields.size()) {
             continue;
         }
         if (element.isButton) {
-            UnpackButtons(element, descriptor, body);
+            UnpackButtons(element, descriptor, onUsages);
         } else if (!UnpackValue(element, descriptor, body)) {
             return false;
         }
