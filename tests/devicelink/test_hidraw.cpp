@@ -483,5 +483,34 @@ TEST(HidrawStream, ReadsWholeMessagesAndOwnsItsDescriptor) {
     EXPECT_EQ(::recv(device.Get(), &byte, 1, MSG_DONTWAIT), 0);
 }
 
+// Both a blocked read and a blocked write of one stream return on one cancel.
+TEST(HidrawStream, CancelReleasesAReaderAndAWriterTogether) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds), 0);
+    UniqueFd device(fds[1]);
+    HidrawStream stream(fds[0], "pair");
+    const Bytes report(64, 0x42);
+    // Fill the device side's queue so that the next write has to wait.
+    int sent = 0;
+    while (sent < 100000 && stream.Write(report, 0).status == IoStatus::Ok) {
+        ++sent;
+    }
+    ASSERT_LT(sent, 100000);
+
+    IoStatus readStatus = IoStatus::Ok;
+    IoStatus writeStatus = IoStatus::Ok;
+    std::thread reader([&] {
+        Bytes buffer(64);
+        readStatus = stream.Read(buffer, kInfiniteTimeout).status;
+    });
+    std::thread writer([&] { writeStatus = stream.Write(report, kInfiniteTimeout).status; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stream.Cancel();
+    reader.join();
+    writer.join();
+    EXPECT_EQ(readStatus, IoStatus::Cancelled);
+    EXPECT_EQ(writeStatus, IoStatus::Cancelled);
+}
+
 } // namespace
 } // namespace holta::hid
