@@ -28,7 +28,7 @@ private:
     enum class Wait { Ready, Timeout, Cancelled, Failed };
     struct WaitResult {
         Wait wait = Wait::Failed;
-        short revents = 0;   // of the report descriptor when Ready
+        short revents = 0;   // of the node's file descriptor when Ready
         int errorCode = 0;   // errno when Failed
     };
     // Waits up to `timeoutMs` (negative: without limit) for `events` on the
