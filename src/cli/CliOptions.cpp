@@ -10,6 +10,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
                 options.simulate = true;
             } else if (arg == "--trace") {
                 options.trace = true;
+            } else if (arg == "--verbose" || arg == "-v") {
+                options.verbose = true;
             } else if (arg == "--help" || arg == "-h") {
                 options.help = true;
             } else {
@@ -22,6 +24,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             options.simulate = true;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            options.verbose = true;
         } else {
             options.arguments.push_back(arg);
         }
@@ -45,7 +49,8 @@ const char* CliUsage() {
            "\n"
            "options:\n"
            "  --simulate       use the built-in simulated devices instead of /dev/hidraw*\n"
-           "  --trace          print every exchanged command frame to stderr\n";
+           "  --trace          print every exchanged command frame to stderr\n"
+           "  --verbose, -v    print the device link's diagnostics to stderr\n";
 }
 
 } // namespace holta::cli

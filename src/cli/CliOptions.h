@@ -9,6 +9,7 @@ namespace holta::cli {
 struct CliOptions {
     bool simulate = false;
     bool trace = false;
+    bool verbose = false;
     bool help = false;
     std::string command;                 // "list", "info", "settings", ...
     std::vector<std::string> arguments;  // what follows the command

@@ -8,6 +8,16 @@
 #include <vector>
 
 namespace {
+// Device-link warnings (a node the user may not open) are worth a line on
+// stderr; debug lines only with --verbose.
+void InstallLog(bool verbose) {
+    holta::link::SetLogSink([verbose](holta::link::LogLevel level, std::string_view message) {
+        if (verbose || level == holta::link::LogLevel::Warning) {
+            std::fprintf(stderr, "holtactl: %.*s\n", static_cast<int>(message.size()), message.data());
+        }
+    });
+}
+
 void InstallTrace() {
     holta::link::SetFrameTraceSink([](holta::link::FrameDirection direction, std::span<const std::uint8_t, 64> frame) {
         const std::string dump = holta::link::FormatFrameHex(frame);
@@ -29,6 +39,7 @@ int main(int argc, char** argv) {
         std::cout << CliUsage();
         return kExitOk;
     }
+    InstallLog(options->verbose);
     if (options->trace) {
         InstallTrace();
     }

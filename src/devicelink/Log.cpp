@@ -65,7 +65,8 @@ void TraceFrame(FrameDirection direction, std::span<const std::uint8_t, 64> fram
     }
 }
 
-void LogDebug(std::string_view message) {
+namespace {
+void Log(LogLevel level, std::string_view message) {
     std::shared_ptr<const LogSink> sink;
     {
         Sinks& s = Get();
@@ -73,9 +74,14 @@ void LogDebug(std::string_view message) {
         sink = s.log;
     }
     if (sink) {
-        (*sink)(message);
+        (*sink)(level, message);
     }
 }
+} // namespace
+
+void LogDebug(std::string_view message) { Log(LogLevel::Debug, message); }
+
+void LogWarning(std::string_view message) { Log(LogLevel::Warning, message); }
 
 std::string FormatFrameHex(std::span<const std::uint8_t, 64> frame) {
     std::string out;

@@ -437,7 +437,7 @@ TEST_F(HidrawTest, ClosedDeviceSideMeansDisconnected) {
 TEST_F(HidrawTest, PermissionDeniedIsReportedOncePerNode) {
     std::vector<std::string> lines;
     std::mutex linesMutex;
-    link::SetLogSink([&](std::string_view line) {
+    link::SetLogSink([&](link::LogLevel, std::string_view line) {
         std::lock_guard lock(linesMutex);
         lines.emplace_back(line);
     });

@@ -124,7 +124,7 @@ void HidrawTransport::ReportOpenFailure(const std::string& node, int errorCode) 
     if (errorCode == EACCES || errorCode == EPERM) {
         line += " (no access to the node: is the udev rule for these devices installed?)";
     }
-    link::LogDebug(line);
+    link::LogWarning(line);
 }
 
 std::unique_ptr<HidConnection> HidrawTransport::Open(const std::string& path, HidAccess access) {
