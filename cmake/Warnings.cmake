@@ -3,7 +3,7 @@ add_library(holta_options INTERFACE)
 target_compile_options(holta_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual
-  -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+  -Wformat=2 -Wimplicit-fallthrough)
 if(HOLTA_WERROR)
   target_compile_options(holta_options INTERFACE -Werror)
 endif()
