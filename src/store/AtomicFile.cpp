@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <system_error>
@@ -92,14 +91,6 @@ void ApplyMode(int fd, const fs::path& target) {
     }
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd); // best effort: the rename itself has already happened
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool WriteFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault) {
@@ -134,8 +125,9 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, WriteFa
         LogErrno("rename", target, errno);
         return false;
     }
+    // The folder itself is not synced: after a crash the rename may be lost,
+    // which leaves the complete old file, never a partial one.
     temp.Release();
-    SyncFolder(target.parent_path());
     return true;
 }
 

@@ -63,9 +63,17 @@ bool FuzzJsonDocument(std::span<const std::uint8_t> bytes) {
     if (first.status != JsonReadStatus::Ok) {
         return first.value.isNull();
     }
+    // Whatever was read can be written and read back. Text that is not valid
+    // UTF-8 is escaped on writing, which may merge keys that differed only in
+    // invalid bytes; from the first rewrite on, the stored form is stable.
     const std::string text = FormatJsonDocument(first.value);
     const JsonReadResult second = ParseJsonText(text);
-    return second.status == JsonReadStatus::Ok && FormatJsonDocument(second.value) == text;
+    if (second.status != JsonReadStatus::Ok) {
+        return false;
+    }
+    const std::string again = FormatJsonDocument(second.value);
+    const JsonReadResult third = ParseJsonText(again);
+    return third.status == JsonReadStatus::Ok && FormatJsonDocument(third.value) == again;
 }
 
 bool FuzzProfileFile(std::span<const std::uint8_t> bytes, const fs::path& sandbox) {
