@@ -12,6 +12,11 @@
 #include <sys/resource.h>
 
 namespace holta::store {
+
+void PrintTo(WriteFault fault, std::ostream* os) {
+    *os << (fault == WriteFault::FailWhileWriting ? "FailWhileWriting" : "FailBeforeRename");
+}
+
 namespace {
 
 using test::ReadText;
@@ -51,6 +56,8 @@ struct ReadCase {
     const char* text;
     JsonReadStatus status;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << test::Label(c.text); }
 
 class ReadStatusTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -170,6 +177,8 @@ struct NameCase {
     bool safe;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << test::Label(c.name); }
+
 class SafeNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SafeNameTest, OnlyPlainNamesStayInTheirFolder) {
@@ -204,6 +213,8 @@ struct ConversionCase {
     std::uint8_t asByte;
     bool asBool;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << test::Label(c.json); }
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 

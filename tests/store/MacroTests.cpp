@@ -21,6 +21,8 @@ struct EncodeCase {
     MacroDeviceEvent bytes;
 };
 
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << test::Label(c.event); }
+
 class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeTest, GivesTheDeviceBytes) {

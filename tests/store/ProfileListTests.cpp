@@ -157,6 +157,8 @@ struct DeleteCase {
     int newSelection;
 };
 
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.count << "_profiles_selected_" << c.selected; }
+
 class ProfileDelete : public ProfileListFixture, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(ProfileDelete, SelectsThePreviousProfileAndNeverDeletesTheLast) {
@@ -185,6 +187,8 @@ struct RenameCase {
     RenameResult result;
     const char* stored;
 };
+
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << test::Label(c.name); }
 
 class ProfileRename : public ProfileListFixture, public ::testing::WithParamInterface<RenameCase> {};
 

@@ -227,6 +227,8 @@ struct EqCase {
     int storedIndex; // -1: nothing read or written
 };
 
+void PrintTo(const EqCase& c, std::ostream* os) { *os << "preset_" << (c.preset < 0 ? "minus" : "") << std::abs(c.preset); }
+
 class EqPresetMapping : public ::testing::TestWithParam<EqCase> {};
 
 TEST_P(EqPresetMapping, MapsPresetToArrayIndex) {

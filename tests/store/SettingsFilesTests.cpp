@@ -74,6 +74,8 @@ struct ArgbCase {
     std::optional<std::uint32_t> value;
 };
 
+void PrintTo(const ArgbCase& c, std::ostream* os) { *os << test::Label(c.json); }
+
 class ArgbParse : public ::testing::TestWithParam<ArgbCase> {};
 
 TEST_P(ArgbParse, ReadsHexText) {

@@ -34,6 +34,24 @@ private:
     std::filesystem::path m_path;
 };
 
+// A test-name-friendly label: letters and digits kept, any other byte as
+// '_' and its two hex digits, so that different texts keep different names.
+inline std::string Label(std::string_view text) {
+    std::string label;
+    for (const char c : text.substr(0, 48)) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            label += c;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            label += '_';
+            label += kHex[byte >> 4];
+            label += kHex[byte & 0x0F];
+        }
+    }
+    return label.empty() ? "empty" : label;
+}
+
 inline void WriteText(const std::filesystem::path& file, std::string_view text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
