@@ -97,6 +97,8 @@ std::string CProfileList::NewIdentifier(const Json::Value& list) const {
 }
 
 void CProfileList::InitProfileList() {
+    std::error_code error;
+    fs::create_directories(m_folder, error); // a failure shows up as failed writes below
     Json::Value list = ReadListForRewrite();
     bool changed = false;
     if (EntryCount(list) == 0) {

@@ -77,6 +77,14 @@ TEST_F(ProfileListFixture, FirstStartCreatesProfile1FromTheDefaults) {
     EXPECT_EQ(profile["Device"][0]["LightInfo"]["Light"], 4);
 }
 
+TEST_F(ProfileListFixture, FirstStartCreatesTheDeviceFolder) {
+    CProfileList list(3, m_folder / "new" / "MousePad", m_folder / "default.Json", FrozenClock());
+    list.InitProfileList();
+    EXPECT_EQ(list.GetSelectedIndex(), 0);
+    ASSERT_TRUE(list.SelectedProfilePath());
+    EXPECT_TRUE(std::filesystem::exists(*list.SelectedProfilePath()));
+}
+
 TEST_F(ProfileListFixture, UnparsableListIsKeptAsideBeforeStartingAgain) {
     WriteText(m_folder / "keyboard" / "ProfileList.ini", "{\"profilelist\": [");
     CProfileList list = MakeList();
