@@ -191,7 +191,7 @@ std::optional<int> CProfileList::AddProfile() {
     if (added) {
         // The new profile is the one stored as selected; the caller selects it.
         Json::Value updated = ReadListForRewrite();
-        updated["profileselect"] = *added;
+        json::Member(updated, "profileselect") = *added;
         (void)WriteList(updated); // only the stored selection is lost on failure
     }
     return added;
