@@ -28,7 +28,8 @@ void LogErrno(std::string_view what, const fs::path& file, int error) {
 class TempFile {
 public:
     explicit TempFile(const fs::path& target) {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string pattern =
+            (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         m_fd = ::mkstemp(name.data());

@@ -53,7 +53,8 @@ bool SaveAudioLight(const DataFolders& folders, const AudioLightSettings& settin
         info[Key("nStyleG", n)] = style.green;
         info[Key("nStyleB", n)] = style.blue;
     }
-    return folders.EnsureUserDataFolder() && WriteJsonFile(folders.UserDataFile(kAudioLightFileName), document);
+    return folders.EnsureUserDataFolder() &&
+           WriteJsonFile(folders.UserDataFile(kAudioLightFileName), document);
 }
 
 } // namespace holta::store

@@ -11,7 +11,7 @@ namespace holta::store {
 inline constexpr std::string_view kAudioLightFileName = "AudioFile.json";
 
 struct AudioStyle {
-    std::string name;                      // "nStyleName<n+1>"
+    std::string name;                          // "nStyleName<n+1>"
     std::uint8_t red = 0, green = 0, blue = 0; // "nStyleR<n>", "nStyleG<n>", "nStyleB<n>"
 
     bool operator==(const AudioStyle&) const = default;

@@ -88,8 +88,9 @@ Json::Value CBasicProfiledata::LoadEntryInto(Json::Value& target, const fs::path
         // The file is missing, damaged or lacks this entry: start from the
         // shipped default entry and store it, keeping whatever else the file
         // held and never overwriting a file that could not be read.
-        Json::Value document =
-            read.status == JsonReadStatus::Ok && read.value.isObject() ? std::move(read.value) : ReadDocumentForEntryUpdate(path);
+        Json::Value document = read.status == JsonReadStatus::Ok && read.value.isObject()
+                                   ? std::move(read.value)
+                                   : ReadDocumentForEntryUpdate(path);
         const Json::Value defaults = ReadJsonFile(m_defaultProfilePath);
         target = json::At(json::Get(defaults, "Device"), m_entryIndex);
         json::Element(json::Member(document, "Device"), m_entryIndex) = target;

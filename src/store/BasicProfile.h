@@ -2,9 +2,8 @@
 
 #include "store/ProfileRecords.h"
 
-#include <json/value.h>
-
 #include <filesystem>
+#include <json/value.h>
 #include <vector>
 
 namespace holta::store {

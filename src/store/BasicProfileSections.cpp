@@ -1,6 +1,5 @@
 // Readers and writers of the sections every device kind shares.
 #include "store/BasicProfile.h"
-
 #include "store/FileNames.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
@@ -20,8 +19,10 @@ std::vector<KeyMapEntry> ParseKeyList(const Json::Value& list) {
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value& element = list[i];
         const auto keyIndex = static_cast<std::uint16_t>(i & 0xFFFFU);
-        const auto assignment = static_cast<std::uint32_t>(json::ToInt(Get(element, "Assignment")) & 0xFFFFFF);
-        const auto defaults = static_cast<std::uint32_t>(json::ToInt(Get(element, "DefaultAssignment")) & 0xFFFFFF);
+        const auto assignment =
+            static_cast<std::uint32_t>(json::ToInt(Get(element, "Assignment")) & 0xFFFFFF);
+        const auto defaults =
+            static_cast<std::uint32_t>(json::ToInt(Get(element, "DefaultAssignment")) & 0xFFFFFF);
         entries.push_back(KeyMapEntry{KeyAssignment{keyIndex, KeyCode::FromStored(assignment), 0},
                                       KeyAssignment{keyIndex, KeyCode::FromStored(defaults), 0}});
     }
@@ -155,7 +156,8 @@ std::vector<LedEffectStep> CBasicProfiledata::ReadLedEffectSteps() {
         return m_effectSteps;
     }
     const Json::Value& effects = json::At(Get(m_lightCatalogue, "LightInfo"), m_entryIndex);
-    const std::string guid = json::ToText(Get(json::At(effects, static_cast<Json::ArrayIndex>(custom)), "Guid"));
+    const std::string guid =
+        json::ToText(Get(json::At(effects, static_cast<Json::ArrayIndex>(custom)), "Guid"));
     // The effect file lies beside the catalogue; a "Guid" that would lead
     // anywhere else is ignored.
     const auto effectFile = FileInFolder(m_lightCataloguePath.parent_path(), guid, ".light");

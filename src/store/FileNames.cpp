@@ -19,7 +19,8 @@ bool IsSafeFileStem(std::string_view name) {
     });
 }
 
-std::optional<fs::path> FileInFolder(const fs::path& folder, std::string_view name, std::string_view extension) {
+std::optional<fs::path> FileInFolder(const fs::path& folder, std::string_view name,
+                                     std::string_view extension) {
     if (!IsSafeFileStem(name)) {
         return std::nullopt;
     }
@@ -35,7 +36,8 @@ StoreClock SystemStoreClock() {
     return [] { return std::chrono::system_clock::now(); };
 }
 
-std::string MakeUniqueTimeStampName(const StoreClock& clock, const fs::path& folder, std::string_view extension,
+std::string MakeUniqueTimeStampName(const StoreClock& clock, const fs::path& folder,
+                                    std::string_view extension,
                                     const std::function<bool(const std::string&)>& taken) {
     auto when = clock ? clock() : std::chrono::system_clock::now();
     for (;;) {
@@ -51,7 +53,9 @@ std::string MakeUniqueTimeStampName(const StoreClock& clock, const fs::path& fol
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         return lower(x) == lower(y);
     });
 }

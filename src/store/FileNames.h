@@ -16,8 +16,8 @@ namespace holta::store {
 [[nodiscard]] bool IsSafeFileStem(std::string_view name);
 
 // folder / (name + extension) when `name` is safe, otherwise nothing.
-[[nodiscard]] std::optional<std::filesystem::path> FileInFolder(const std::filesystem::path& folder,
-                                                                std::string_view name, std::string_view extension);
+[[nodiscard]] std::optional<std::filesystem::path>
+FileInFolder(const std::filesystem::path& folder, std::string_view name, std::string_view extension);
 
 using StoreClock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -28,7 +28,8 @@ using StoreClock = std::function<std::chrono::system_clock::time_point()>;
 // file folder / (identifier + extension) and is not rejected by `taken`. When
 // the current millisecond is in use, the next free millisecond is used, so
 // two identifiers made in the same millisecond never collide.
-[[nodiscard]] std::string MakeUniqueTimeStampName(const StoreClock& clock, const std::filesystem::path& folder,
+[[nodiscard]] std::string MakeUniqueTimeStampName(const StoreClock& clock,
+                                                  const std::filesystem::path& folder,
                                                   std::string_view extension,
                                                   const std::function<bool(const std::string&)>& taken = {});
 

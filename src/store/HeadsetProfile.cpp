@@ -88,7 +88,8 @@ void CHs6533Profiledata::WriteEqBands(int preset, const EqBands& bands) {
     if (index == kCustomEqPreset) {
         return;
     }
-    WriteBands(json::Element(json::Member(Entry(), "EQHzValueInfo"), static_cast<Json::ArrayIndex>(index)), bands);
+    WriteBands(json::Element(json::Member(Entry(), "EQHzValueInfo"), static_cast<Json::ArrayIndex>(index)),
+               bands);
 }
 
 std::vector<std::int32_t> CHs6533Profiledata::ReadCustomEqBands(int index) {
@@ -103,8 +104,9 @@ void CHs6533Profiledata::WriteCustomEqBands(int index, const EqBands& bands) {
     if (index < 0 || index > kMaxCustomCurve) {
         return;
     }
-    WriteBands(json::Element(json::Member(Entry(), "CustomEQHzValueInfo"), static_cast<Json::ArrayIndex>(index)),
-               bands);
+    WriteBands(
+        json::Element(json::Member(Entry(), "CustomEQHzValueInfo"), static_cast<Json::ArrayIndex>(index)),
+        bands);
 }
 
 std::vector<std::string> CHs6533Profiledata::ReadCustomEqNames() {

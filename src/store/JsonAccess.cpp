@@ -64,7 +64,8 @@ std::uint16_t ToWord(const Json::Value& value) {
 }
 
 std::int32_t ToInt32(const Json::Value& value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ToInt(value)) & 0xFFFFFFFFU));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(ToInt(value)) & 0xFFFFFFFFU));
 }
 
 bool ToBool(const Json::Value& value) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <json/value.h>
-
 #include <cstdint>
+#include <json/value.h>
 #include <string>
 
 namespace holta::store::json {

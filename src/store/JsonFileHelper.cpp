@@ -3,13 +3,12 @@
 #include "store/AtomicFile.h"
 #include "store/StoreLog.h"
 
-#include <json/reader.h>
-#include <json/writer.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <json/reader.h>
+#include <json/writer.h>
 
 namespace holta::store {
 
@@ -97,8 +96,9 @@ std::string MakeTimeStampName(std::chrono::system_clock::time_point when) {
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%d_%02d_%02d_%02d_%02d_%02d_%03d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%d_%02d_%02d_%02d_%02d_%02d_%03d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(millis));
     return text;
 }
 

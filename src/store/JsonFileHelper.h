@@ -1,9 +1,8 @@
 #pragma once
 
-#include <json/value.h>
-
 #include <chrono>
 #include <filesystem>
+#include <json/value.h>
 #include <string>
 #include <string_view>
 

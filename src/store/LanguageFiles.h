@@ -25,7 +25,8 @@ struct LanguageEntry {
 [[nodiscard]] std::vector<LanguageEntry> ReadLanguageList(const std::filesystem::path& file);
 
 // Index of the first entry with `id`; 0 when there is none.
-[[nodiscard]] int LanguageIndexOf(const std::vector<LanguageEntry>& languages, std::optional<std::int32_t> id);
+[[nodiscard]] int LanguageIndexOf(const std::vector<LanguageEntry>& languages,
+                                  std::optional<std::int32_t> id);
 
 // The per-user language choice: key "LANGUAGE" in section [General] of
 // "HOLTA-wvn52.ini" in the user config folder (the layout QSettings uses, so

@@ -35,6 +35,7 @@ struct LightNameLists {
 // Reads "macro.config" (keyboard, mouse) or "tilmo_macro.config" (mouse pad,
 // headset) and "tilmo_light.config" from the kind's user device folder and
 // "default_light.json" from the default data folder.
-[[nodiscard]] LightNameLists LoadLightNameLists(const DataFolders& folders, std::string_view kindFolder, int model);
+[[nodiscard]] LightNameLists LoadLightNameLists(const DataFolders& folders, std::string_view kindFolder,
+                                                int model);
 
 } // namespace holta::store

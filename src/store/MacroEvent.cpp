@@ -39,10 +39,9 @@ std::uint32_t ParseMacroDelay(const Json::Value& delay) {
 }
 
 MacroDeviceEvent EncodeMacroEvent(const MacroEvent& event) {
-    return MacroDeviceEvent{static_cast<std::uint8_t>(event.delay & 0xFFU),
-                            static_cast<std::uint8_t>((event.delay >> 8) & 0xFFU),
-                            static_cast<std::uint8_t>((event.type & 0x7FU) | (event.down ? kDownBit : 0U)),
-                            event.button};
+    return MacroDeviceEvent{
+        static_cast<std::uint8_t>(event.delay & 0xFFU), static_cast<std::uint8_t>((event.delay >> 8) & 0xFFU),
+        static_cast<std::uint8_t>((event.type & 0x7FU) | (event.down ? kDownBit : 0U)), event.button};
 }
 
 MacroDeviceEvent EncodeMacroEvent(const Json::Value& event) {

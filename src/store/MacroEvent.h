@@ -1,9 +1,8 @@
 #pragma once
 
-#include <json/value.h>
-
 #include <array>
 #include <cstdint>
+#include <json/value.h>
 
 namespace holta::store {
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <json/value.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <json/value.h>
 #include <vector>
 
 namespace holta::store {

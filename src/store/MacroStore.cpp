@@ -89,14 +89,15 @@ std::string CMacroStore::AppendMacro(Json::Value& list) const {
     while (taken("macro_" + std::to_string(n))) {
         ++n;
     }
-    std::string guid = MakeUniqueTimeStampName(m_clock, m_folder, ".mac", [&list](const std::string& candidate) {
-        for (int i = 0; i < EntryCount(list); ++i) {
-            if (FieldAt(list, i, "Guid") == candidate) {
-                return true;
+    std::string guid =
+        MakeUniqueTimeStampName(m_clock, m_folder, ".mac", [&list](const std::string& candidate) {
+            for (int i = 0; i < EntryCount(list); ++i) {
+                if (FieldAt(list, i, "Guid") == candidate) {
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        });
     Json::Value entry(Json::objectValue);
     entry["MacroName"] = "macro_" + std::to_string(n);
     entry["Guid"] = guid;

@@ -96,9 +96,9 @@ std::vector<CorrectEntry> CMouseProfiledata::ReadCorrectInfo() {
     m_correct.clear();
     for (Json::ArrayIndex i = 0; i < json::Count(list); ++i) {
         const Json::Value& element = list[i];
-        m_correct.push_back(CorrectEntry{ToByte(Get(element, "CorrectPixThresh")), ToByte(Get(element, "CorrectMinSq")),
-                                         ToByte(Get(element, "CorrectSelect")),
-                                         json::ToText(Get(element, "CorrectName"))});
+        m_correct.push_back(
+            CorrectEntry{ToByte(Get(element, "CorrectPixThresh")), ToByte(Get(element, "CorrectMinSq")),
+                         ToByte(Get(element, "CorrectSelect")), json::ToText(Get(element, "CorrectName"))});
     }
     return m_correct;
 }

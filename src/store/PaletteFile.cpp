@@ -97,7 +97,8 @@ bool CPaletteFile::SavePresets(const std::array<std::uint32_t, kPaletteSlots>& c
         json::Member(json::Element(presets, n), "color") = FormatArgb(colours[n]);
     }
     root[kPresetSelection] = selection;
-    return m_folders.EnsureUserDataFolder() && WriteJsonFile(m_folders.UserDataFile(kPaletteFileName), document);
+    return m_folders.EnsureUserDataFolder() &&
+           WriteJsonFile(m_folders.UserDataFile(kPaletteFileName), document);
 }
 
 bool CPaletteFile::SaveSaved(const Palette& palette) const {
@@ -110,7 +111,8 @@ bool CPaletteFile::SaveSaved(const Palette& palette) const {
         slot["UserData"] = palette.savedUserData[n];
     }
     root[kSavedSelection] = palette.savedSelection;
-    return m_folders.EnsureUserDataFolder() && WriteJsonFile(m_folders.UserDataFile(kPaletteFileName), document);
+    return m_folders.EnsureUserDataFolder() &&
+           WriteJsonFile(m_folders.UserDataFile(kPaletteFileName), document);
 }
 
 } // namespace holta::store

@@ -2,10 +2,9 @@
 
 #include "store/DataFolders.h"
 
-#include <json/value.h>
-
 #include <array>
 #include <cstdint>
+#include <json/value.h>
 #include <optional>
 #include <string>
 
@@ -39,8 +38,10 @@ public:
     // The user's palette; on first use (or when it cannot be read) the
     // shipped file is copied to the user's folder and used.
     [[nodiscard]] Palette Load() const;
-    [[nodiscard]] bool SavePresets(const std::array<std::uint32_t, kPaletteSlots>& colours, int selection) const;
-    [[nodiscard]] bool SaveSaved(const Palette& palette) const; // saved colours, their user data and selection
+    [[nodiscard]] bool SavePresets(const std::array<std::uint32_t, kPaletteSlots>& colours,
+                                   int selection) const;
+    [[nodiscard]] bool
+    SaveSaved(const Palette& palette) const; // saved colours, their user data and selection
 
 private:
     [[nodiscard]] Json::Value LoadDocument() const;

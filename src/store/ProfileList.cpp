@@ -61,7 +61,8 @@ void SetNames(Json::Value& document, const std::string& name, const std::string&
 
 } // namespace
 
-CProfileList::CProfileList(int deviceKind, fs::path userDeviceFolder, fs::path defaultProfilePath, StoreClock clock)
+CProfileList::CProfileList(int deviceKind, fs::path userDeviceFolder, fs::path defaultProfilePath,
+                           StoreClock clock)
     : m_deviceKind(deviceKind), m_folder(std::move(userDeviceFolder)),
       m_defaultProfilePath(std::move(defaultProfilePath)), m_clock(std::move(clock)) {}
 
@@ -187,7 +188,8 @@ std::optional<int> CProfileList::AddProfile() {
     while (NameTaken(list, "profile" + std::to_string(n))) {
         ++n;
     }
-    const std::optional<int> added = AppendProfile("profile" + std::to_string(n), ReadJsonFile(m_defaultProfilePath));
+    const std::optional<int> added =
+        AppendProfile("profile" + std::to_string(n), ReadJsonFile(m_defaultProfilePath));
     if (added) {
         // The new profile is the one stored as selected; the caller selects it.
         Json::Value updated = ReadListForRewrite();

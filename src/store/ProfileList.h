@@ -2,9 +2,8 @@
 
 #include "store/FileNames.h"
 
-#include <json/value.h>
-
 #include <filesystem>
+#include <json/value.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +21,7 @@ struct ProfileListEntry {
 };
 
 enum class RenameResult {
-    NameUsed = 0,  // another profile already has the name (letter case ignored)
+    NameUsed = 0, // another profile already has the name (letter case ignored)
     Renamed = 1,
     NameBlank = 2, // empty or only white space
 };
@@ -33,8 +32,8 @@ enum class RenameResult {
 // back whole. The profile combo box only shows what this class holds.
 class CProfileList {
 public:
-    CProfileList(int deviceKind, std::filesystem::path userDeviceFolder, std::filesystem::path defaultProfilePath,
-                 StoreClock clock = SystemStoreClock());
+    CProfileList(int deviceKind, std::filesystem::path userDeviceFolder,
+                 std::filesystem::path defaultProfilePath, StoreClock clock = SystemStoreClock());
 
     // First-run creation ("profile1" from the default profile), repair of
     // identifiers that cannot name a file, then selection of "profileselect"
@@ -54,9 +53,10 @@ public:
 
     // Each returns the index of the new profile, or nothing when nothing was
     // added. None of them changes the selection.
-    std::optional<int> AddProfile();                                  // at most 50 profiles
-    std::optional<int> CopyProfile();                                 // copy of the selected profile
-    std::optional<int> ImportProfile(const std::filesystem::path& file); // needs "profilename" and "profileUUID"
+    std::optional<int> AddProfile();  // at most 50 profiles
+    std::optional<int> CopyProfile(); // copy of the selected profile
+    std::optional<int>
+    ImportProfile(const std::filesystem::path& file); // needs "profilename" and "profileUUID"
 
     // Deletes the selected profile and its file and selects the one before it
     // (0 after deleting the first). False when nothing is selected or only

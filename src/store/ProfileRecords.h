@@ -11,18 +11,18 @@ namespace holta::store {
 
 // "LightInfo"
 struct LightInfoRecord {
-    std::uint8_t selectItem = 0; // "SelectItem": selected effect index
-    std::uint8_t light = 0;      // "Light": brightness level
-    std::uint8_t speed = 0;      // "Speed"
-    std::uint8_t fx = 0;         // "Fx": direction or variant
-    std::uint8_t multiColor = 0; // "MultiColor", 0 or 1
-    std::uint8_t red = 0;        // "Red"
-    std::uint8_t green = 0;      // "Green"
-    std::uint8_t blue = 0;       // "Blue"
+    std::uint8_t selectItem = 0;             // "SelectItem": selected effect index
+    std::uint8_t light = 0;                  // "Light": brightness level
+    std::uint8_t speed = 0;                  // "Speed"
+    std::uint8_t fx = 0;                     // "Fx": direction or variant
+    std::uint8_t multiColor = 0;             // "MultiColor", 0 or 1
+    std::uint8_t red = 0;                    // "Red"
+    std::uint8_t green = 0;                  // "Green"
+    std::uint8_t blue = 0;                   // "Blue"
     std::array<std::uint8_t, 3> pageBytes{}; // used by the device page only; never stored
-    std::uint8_t zzccLedMode = 0; // "ZZCCLedMode": keyboard effect variant
-    std::uint8_t customGroup = 0; // "CustomGroup"
-    std::uint8_t oldLedMode = 0;  // "OldLedmode": effect active before this one
+    std::uint8_t zzccLedMode = 0;            // "ZZCCLedMode": keyboard effect variant
+    std::uint8_t customGroup = 0;            // "CustomGroup"
+    std::uint8_t oldLedMode = 0;             // "OldLedmode": effect active before this one
 
     bool operator==(const LightInfoRecord&) const = default;
 };
@@ -32,8 +32,8 @@ struct AudioLightRecord {
     std::uint8_t audioMode = 0;
     std::uint8_t bkRed = 0, bkGreen = 0, bkBlue = 0;
     std::uint8_t fgRed = 0, fgGreen = 0, fgBlue = 0;
-    std::uint8_t sevenColor = 0;     // "7ColorFlags", 0 or 1
-    std::uint8_t colorSelector = 0;  // "ColorTypeFlags", 0 or 1
+    std::uint8_t sevenColor = 0;    // "7ColorFlags", 0 or 1
+    std::uint8_t colorSelector = 0; // "ColorTypeFlags", 0 or 1
 
     bool operator==(const AudioLightRecord&) const = default;
 };
@@ -62,7 +62,8 @@ struct KeyCode {
         return (std::uint32_t{type} << 16) | (std::uint32_t{code1} << 8) | code2;
     }
     [[nodiscard]] static constexpr KeyCode FromStored(std::uint32_t value) {
-        return KeyCode{static_cast<std::uint8_t>((value >> 16) & 0xFFU), static_cast<std::uint8_t>((value >> 8) & 0xFFU),
+        return KeyCode{static_cast<std::uint8_t>((value >> 16) & 0xFFU),
+                       static_cast<std::uint8_t>((value >> 8) & 0xFFU),
                        static_cast<std::uint8_t>(value & 0xFFU)};
     }
     bool operator==(const KeyCode&) const = default;
@@ -105,10 +106,10 @@ struct CustomColour {
 
 // One element of "DPIStages"."StageDPIs".
 struct DpiStage {
-    std::uint8_t active = 0;  // "StageActive": stage enabled
-    std::uint8_t xy = 0;      // "StageXY": separate X and Y resolution
-    std::uint16_t dpiX = 0;   // "StageDPIX"
-    std::uint16_t dpiY = 0;   // "StageDPIY"
+    std::uint8_t active = 0;                   // "StageActive": stage enabled
+    std::uint8_t xy = 0;                       // "StageXY": separate X and Y resolution
+    std::uint16_t dpiX = 0;                    // "StageDPIX"
+    std::uint16_t dpiY = 0;                    // "StageDPIY"
     std::uint8_t red = 0, green = 0, blue = 0; // "StageColorR/G/B"
 
     bool operator==(const DpiStage&) const = default;

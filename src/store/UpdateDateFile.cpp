@@ -17,7 +17,8 @@ std::string FormatUpdateDate(std::chrono::system_clock::time_point when) {
 
 bool WriteUpdateDate(const std::filesystem::path& userDataFolder, const StoreClock& clock) {
     Json::Value document(Json::objectValue);
-    document["updatelasttime"]["value"] = FormatUpdateDate(clock ? clock() : std::chrono::system_clock::now());
+    document["updatelasttime"]["value"] =
+        FormatUpdateDate(clock ? clock() : std::chrono::system_clock::now());
     return WriteJsonFile(userDataFolder / kUpdateDateFileName, document);
 }
 

@@ -1,6 +1,5 @@
 // The shipped default data, read through the same readers the program uses.
 #include "TempFolder.h"
-
 #include "store/AudioLightFile.h"
 #include "store/HeadsetProfile.h"
 #include "store/JsonFileHelper.h"
@@ -11,7 +10,6 @@
 #include "store/PaletteFile.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace holta::store {
@@ -33,8 +31,7 @@ DataFolders Shipped(const TempFolder& user) {
 }
 
 // Loads the default profile of `kind` the way a device page does on first start.
-template <typename Profile>
-Profile LoadDefault(const TempFolder& user, std::string_view kind) {
+template <typename Profile> Profile LoadDefault(const TempFolder& user, std::string_view kind) {
     Profile profile;
     profile.SetDefaultProfilePath(Shipped(user).DefaultProfilePath(kind));
     profile.SetProfilePath(user / "new.Json");
@@ -61,14 +58,15 @@ TEST(ShippedData, KeyboardProfileHasEveryKeyAndSection) {
     TempFolder user;
     auto profile = LoadDefault<CKeyboardProfiledata>(user, kKeyboardFolder);
     const Json::Value before = profile.CurrentEntry();
-    ExpectSections(before, {"LightInfo", "AudioLightInfo", "LightList", "KeyList", "SystemStages", "CustomLightMode"});
+    ExpectSections(
+        before, {"LightInfo", "AudioLightInfo", "LightList", "KeyList", "SystemStages", "CustomLightMode"});
     const std::vector<KeyMapEntry> keys = profile.ReadKeyList();
     ASSERT_EQ(keys.size(), kKeyboardKeys);
     for (const KeyMapEntry& key : keys) {
         EXPECT_EQ(key.current.code, key.defaults.code) << key.current.keyIndex;
     }
     // A few positions of the standard full-size layout.
-    EXPECT_EQ(keys[0].defaults.code, (KeyCode{0x20, 0, 0x29}));   // Esc
+    EXPECT_EQ(keys[0].defaults.code, (KeyCode{0x20, 0, 0x29})); // Esc
     EXPECT_EQ(keys[16].defaults.code, (KeyCode{0xA0, 0x1B, 0}));
     EXPECT_EQ(keys[19].defaults.code, (KeyCode{0x20, 0, 0}));     // no key here
     EXPECT_EQ(keys[64].defaults.code, (KeyCode{0x20, 0, 0x04}));  // A
@@ -95,7 +93,8 @@ TEST(ShippedData, MouseProfileHasButtonsStagesAndPresets) {
     TempFolder user;
     auto profile = LoadDefault<CMouseProfiledata>(user, kMouseFolder);
     const Json::Value before = profile.CurrentEntry();
-    ExpectSections(before, {"LightInfo", "LightList", "KeyList", "DPIStages", "SystemStages", "ReportStages", "CorrectInfo"});
+    ExpectSections(before, {"LightInfo", "LightList", "KeyList", "DPIStages", "SystemStages", "ReportStages",
+                            "CorrectInfo"});
     const std::vector<KeyMapEntry> keys = profile.ReadKeyList();
     ASSERT_EQ(keys.size(), kMouseKeys);
     EXPECT_EQ(keys[0].defaults.code, (KeyCode{0x10, 0x01, 0}));
@@ -127,8 +126,8 @@ TEST(ShippedData, HeadsetProfileHasTwelvePresetsOfTenBands) {
     TempFolder user;
     auto profile = LoadDefault<CHs6533Profiledata>(user, kHeadsetFolder);
     const Json::Value before = profile.CurrentEntry();
-    ExpectSections(before, {"LightInfo", "LightList", "SystemSetStages", "EQHzValueInfo", "CustomEQHzValueInfo",
-                            "CustomEQNameInfo"});
+    ExpectSections(before, {"LightInfo", "LightList", "SystemSetStages", "EQHzValueInfo",
+                            "CustomEQHzValueInfo", "CustomEQNameInfo"});
     for (int preset = 1; preset <= 12; ++preset) {
         ASSERT_EQ(before["EQHzValueInfo"][preset].size(), 10U) << preset;
         EXPECT_EQ(profile.ReadEqBands(preset).size(), 10U);
@@ -150,8 +149,10 @@ TEST(ShippedData, EffectNamesForEveryModel) {
         std::string_view kind;
         int model;
         std::size_t minimum;
-    } models[] = {{kKeyboardFolder, kKeyboardModel, 31}, {kMouseFolder, kMouseModel, 10},
-                  {kMousePadFolder, kMousePadModel, 9}, {kHeadsetFolder, kHeadsetModel, 9}};
+    } models[] = {{kKeyboardFolder, kKeyboardModel, 31},
+                  {kMouseFolder, kMouseModel, 10},
+                  {kMousePadFolder, kMousePadModel, 9},
+                  {kHeadsetFolder, kHeadsetModel, 9}};
     for (const auto& model : models) {
         const LightNameLists lists = LoadLightNameLists(Shipped(user), model.kind, model.model);
         EXPECT_GE(lists.effectNames.size(), model.minimum) << model.kind;

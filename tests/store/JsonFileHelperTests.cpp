@@ -1,14 +1,12 @@
 #include "TempFolder.h"
-
 #include "store/AtomicFile.h"
 #include "store/FileNames.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace holta::store {
@@ -57,7 +55,9 @@ struct ReadCase {
     JsonReadStatus status;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << test::Label(c.text); }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << test::Label(c.text);
+}
 
 class ReadStatusTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -71,12 +71,12 @@ TEST_P(ReadStatusTest, NeverFailsAndReportsWhy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReadStatusTest,
-                         ::testing::Values(ReadCase{"", JsonReadStatus::Empty},
-                                           ReadCase{"{\"a\":1}", JsonReadStatus::Ok},
-                                           ReadCase{"{\r\n  // note\r\n  \"a\" : 1 /* c */\r\n}\r\n", JsonReadStatus::Ok},
-                                           ReadCase{"{\"a\":", JsonReadStatus::Unparsable},
-                                           ReadCase{"\xEF\xBB\xBF garbage", JsonReadStatus::Unparsable}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadStatusTest,
+    ::testing::Values(ReadCase{"", JsonReadStatus::Empty}, ReadCase{"{\"a\":1}", JsonReadStatus::Ok},
+                      ReadCase{"{\r\n  // note\r\n  \"a\" : 1 /* c */\r\n}\r\n", JsonReadStatus::Ok},
+                      ReadCase{"{\"a\":", JsonReadStatus::Unparsable},
+                      ReadCase{"\xEF\xBB\xBF garbage", JsonReadStatus::Unparsable}));
 
 TEST(JsonFileHelper, MissingFileReadsAsNull) {
     TempFolder folder;
@@ -109,7 +109,8 @@ TEST(JsonFileHelper, TimeStampNameHasTheStoredForm) {
     local.tm_min = 5;
     local.tm_sec = 1;
     local.tm_isdst = -1;
-    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(42);
+    const auto when =
+        std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(42);
     EXPECT_EQ(MakeTimeStampName(when), "2019_03_07_09_05_01_042");
 }
 
@@ -165,7 +166,8 @@ TEST(AtomicWrite, TargetThatIsAFolderIsReportedAndKept) {
 TEST(AtomicWrite, ReplacementKeepsThePermissions) {
     TempFolder folder;
     WriteText(folder / "f", "a");
-    std::filesystem::permissions(folder / "f", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(folder / "f",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_TRUE(WriteFileAtomically(folder / "f", "b"));
     EXPECT_EQ(std::filesystem::status(folder / "f").permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -177,7 +179,9 @@ struct NameCase {
     bool safe;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << test::Label(c.name); }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << test::Label(c.name);
+}
 
 class SafeNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -186,9 +190,10 @@ TEST_P(SafeNameTest, OnlyPlainNamesStayInTheirFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SafeNameTest,
-                         ::testing::Values(NameCase{"2019_03_07_09_05_01_042", true}, NameCase{"Gaming (1)", true},
-                                           NameCase{"名前", true}, NameCase{"..x", true}, NameCase{"", false},
-                                           NameCase{".", false}, NameCase{"..", false}, NameCase{"../x", false},
+                         ::testing::Values(NameCase{"2019_03_07_09_05_01_042", true},
+                                           NameCase{"Gaming (1)", true}, NameCase{"名前", true},
+                                           NameCase{"..x", true}, NameCase{"", false}, NameCase{".", false},
+                                           NameCase{"..", false}, NameCase{"../x", false},
                                            NameCase{"a/b", false}, NameCase{"..\\..\\x", false},
                                            NameCase{"/etc/passwd", false}, NameCase{"a\nb", false}));
 
@@ -202,8 +207,8 @@ TEST(UniqueTimeStamp, SameMillisecondGetsTheNextFreeOne) {
     EXPECT_NE(first, second);
     EXPECT_EQ(second, MakeTimeStampName(fixed + std::chrono::milliseconds(1)));
     // Identifiers already handed out but without a file yet count as taken too.
-    const std::string third =
-        MakeUniqueTimeStampName(clock, folder.Path(), ".Json", [&](const std::string& n) { return n == second; });
+    const std::string third = MakeUniqueTimeStampName(clock, folder.Path(), ".Json",
+                                                      [&](const std::string& n) { return n == second; });
     EXPECT_EQ(third, MakeTimeStampName(fixed + std::chrono::milliseconds(2)));
 }
 
@@ -214,7 +219,9 @@ struct ConversionCase {
     bool asBool;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << test::Label(c.json); }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << test::Label(c.json);
+}
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -225,18 +232,16 @@ TEST_P(ConversionTest, WrongTypesReadAsDefaults) {
     EXPECT_EQ(json::ToBool(value), GetParam().asBool);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ConversionTest,
-                         ::testing::Values(ConversionCase{R"({"v":7})", 7, 7, true},
-                                           ConversionCase{R"({"v":300})", 300, 44, true},
-                                           ConversionCase{R"({"v":-1})", -1, 255, true},
-                                           ConversionCase{R"({"v":"12"})", 0, 0, false},
-                                           ConversionCase{R"({"v":[1]})", 0, 0, false},
-                                           ConversionCase{R"({"v":{}})", 0, 0, false},
-                                           ConversionCase{R"({"v":true})", 1, 1, true},
-                                           ConversionCase{R"({"v":2.9})", 2, 2, true},
-                                           ConversionCase{R"({"v":1e300})", 0, 0, true},
-                                           ConversionCase{R"({"v":18446744073709551615})", -1, 255, true},
-                                           ConversionCase{R"({"v":null})", 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConversionTest,
+    ::testing::Values(ConversionCase{R"({"v":7})", 7, 7, true}, ConversionCase{R"({"v":300})", 300, 44, true},
+                      ConversionCase{R"({"v":-1})", -1, 255, true},
+                      ConversionCase{R"({"v":"12"})", 0, 0, false},
+                      ConversionCase{R"({"v":[1]})", 0, 0, false}, ConversionCase{R"({"v":{}})", 0, 0, false},
+                      ConversionCase{R"({"v":true})", 1, 1, true}, ConversionCase{R"({"v":2.9})", 2, 2, true},
+                      ConversionCase{R"({"v":1e300})", 0, 0, true},
+                      ConversionCase{R"({"v":18446744073709551615})", -1, 255, true},
+                      ConversionCase{R"({"v":null})", 0, 0, false}));
 
 } // namespace
 } // namespace holta::store

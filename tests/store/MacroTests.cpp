@@ -1,5 +1,4 @@
 #include "TempFolder.h"
-
 #include "store/JsonFileHelper.h"
 #include "store/MacroStore.h"
 
@@ -21,7 +20,9 @@ struct EncodeCase {
     MacroDeviceEvent bytes;
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << test::Label(c.event); }
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << test::Label(c.event);
+}
 
 class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
@@ -61,7 +62,8 @@ TEST(MacroImage, TwoMacrosOfThreeAndFiveEvents) {
     const MacroImage image = BuildEventImage({Events(3), Events(5)}, 128);
     ASSERT_EQ(image.status, MacroImageStatus::Built);
     ASSERT_EQ(image.bytes.size(), 60U);
-    const std::vector<std::uint8_t> header{0xAA, 0x55, 60, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 36, 0};
+    const std::vector<std::uint8_t> header{0xAA, 0x55, 60, 0, 2, 0, 0,  0, 0,  0,
+                                           0,    0,    0,  0, 0, 0, 20, 0, 36, 0};
     EXPECT_TRUE(std::equal(header.begin(), header.end(), image.bytes.begin()));
     EXPECT_EQ(image.bytes[20], 3);
     EXPECT_EQ(image.bytes[21], 0);
@@ -95,7 +97,8 @@ protected:
 };
 
 TEST_F(MacroStoreFixture, NewMacrosTakeTheLowestFreeNameAndUniqueIdentifiers) {
-    WriteText(m_folder / "macro.config", R"({"MacroInfo":[{"MacroName":"MACRO_1","Guid":"a"},{"MacroName":"macro_3","Guid":"b"}]})");
+    WriteText(m_folder / "macro.config",
+              R"({"MacroInfo":[{"MacroName":"MACRO_1","Guid":"a"},{"MacroName":"macro_3","Guid":"b"}]})");
     CMacroStore store = MakeStore();
     EXPECT_EQ(store.NewMacro(), 2);
     EXPECT_EQ(store.NewMacro(), 3);
@@ -159,7 +162,8 @@ TEST_F(MacroStoreFixture, RenameChangesOnlyTheList) {
 
 TEST_F(MacroStoreFixture, ImageReadsTheListedMacroFiles) {
     WriteText(m_folder / "victim.mac", R"({"Events":[{"Type":1}]})");
-    WriteText(m_folder / "macro.config", R"({"MacroInfo":[{"MacroName":"a","Guid":"g1"},{"MacroName":"b","Guid":"g2"},
+    WriteText(m_folder / "macro.config",
+              R"({"MacroInfo":[{"MacroName":"a","Guid":"g1"},{"MacroName":"b","Guid":"g2"},
         {"MacroName":"c","Guid":"../victim"},{"MacroName":"d","Guid":"broken"}]})");
     WriteText(m_folder / "g1.mac", R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"50"}]})");
     WriteText(m_folder / "g2.mac", R"({"Events":[{},{},{}]})");
@@ -184,7 +188,8 @@ TEST_F(MacroStoreFixture, NothingToSendWithoutAListOrNumbers) {
 
 TEST_F(MacroStoreFixture, GuidThatLeavesTheFolderIsNeverUsed) {
     WriteText(m_folder / "keep.mac", "precious");
-    WriteText(m_folder / "macro.config", R"({"MacroInfo":[{"MacroName":"x","Guid":"../keep"},{"MacroName":"y","Guid":"/tmp/keep"}]})");
+    WriteText(m_folder / "macro.config",
+              R"({"MacroInfo":[{"MacroName":"x","Guid":"../keep"},{"MacroName":"y","Guid":"/tmp/keep"}]})");
     CMacroStore store(m_folder / "inner");
     std::filesystem::create_directory(m_folder / "inner");
     std::filesystem::copy_file(m_folder / "macro.config", m_folder / "inner" / "macro.config");

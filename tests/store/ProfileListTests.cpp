@@ -1,5 +1,4 @@
 #include "TempFolder.h"
-
 #include "store/JsonFileHelper.h"
 #include "store/ProfileList.h"
 
@@ -125,7 +124,8 @@ TEST_F(ProfileListFixture, ProfilesMadeInTheSameMillisecondGetTheirOwnFiles) {
     EXPECT_NE(profiles[0].uuid, profiles[1].uuid);
     EXPECT_NE(profiles[1].uuid, profiles[2].uuid);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ReadJsonFile(*list.GetProfileFilePath(i))["profilename"], profiles[static_cast<std::size_t>(i)].name);
+        EXPECT_EQ(ReadJsonFile(*list.GetProfileFilePath(i))["profilename"],
+                  profiles[static_cast<std::size_t>(i)].name);
     }
 }
 
@@ -144,7 +144,8 @@ TEST_F(ProfileListFixture, CopyAppendsCopySuffixesAndCopiesTheSettings) {
 
 TEST_F(ProfileListFixture, ImportAddsNumberedSuffixesAndRequiresBothMembers) {
     WriteListWith({"Gaming", "Gaming(1)"});
-    WriteText(m_folder / "Gaming.json", R"({"profilename":"x","profileUUID":"../../elsewhere","Device":[{}]})");
+    WriteText(m_folder / "Gaming.json",
+              R"({"profilename":"x","profileUUID":"../../elsewhere","Device":[{}]})");
     WriteText(m_folder / "Bare.json", R"({"Device":[{}]})");
     CProfileList list = MakeList();
     list.InitProfileList();
@@ -165,7 +166,9 @@ struct DeleteCase {
     int newSelection;
 };
 
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.count << "_profiles_selected_" << c.selected; }
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.count << "_profiles_selected_" << c.selected;
+}
 
 class ProfileDelete : public ProfileListFixture, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -196,7 +199,9 @@ struct RenameCase {
     const char* stored;
 };
 
-void PrintTo(const RenameCase& c, std::ostream* os) { *os << test::Label(c.name); }
+void PrintTo(const RenameCase& c, std::ostream* os) {
+    *os << test::Label(c.name);
+}
 
 class ProfileRename : public ProfileListFixture, public ::testing::WithParamInterface<RenameCase> {};
 
@@ -262,8 +267,9 @@ TEST_F(ProfileListFixture, SelectionOutsideTheListSelectsTheFirst) {
 }
 
 TEST_F(ProfileListFixture, UnknownMembersAndLinkFlagsSurviveOperations) {
-    WriteText(m_folder / "keyboard" / "ProfileList.ini",
-              R"({"profilelist":[{"profilename":"A","profileUUID":"id0","profileislink":1,"profilelinkmame":"x"}],
+    WriteText(
+        m_folder / "keyboard" / "ProfileList.ini",
+        R"({"profilelist":[{"profilename":"A","profileUUID":"id0","profileislink":1,"profilelinkmame":"x"}],
                   "profileselect":0,"Future":"kept"})");
     CProfileList list = MakeList();
     list.InitProfileList();
@@ -276,8 +282,9 @@ TEST_F(ProfileListFixture, UnknownMembersAndLinkFlagsSurviveOperations) {
 
 TEST_F(ProfileListFixture, IdentifiersThatLeaveTheFolderAreReplaced) {
     WriteText(m_folder / "victim.Json", "precious");
-    WriteText(m_folder / "keyboard" / "ProfileList.ini",
-              R"({"profilelist":[{"profilename":"A","profileUUID":"../victim"},{"profilename":"B","profileUUID":7}],
+    WriteText(
+        m_folder / "keyboard" / "ProfileList.ini",
+        R"({"profilelist":[{"profilename":"A","profileUUID":"../victim"},{"profilename":"B","profileUUID":7}],
                   "profileselect":0})");
     CProfileList list = MakeList();
     list.InitProfileList();

@@ -1,5 +1,4 @@
 #include "TempFolder.h"
-
 #include "store/HeadsetProfile.h"
 #include "store/JsonFileHelper.h"
 #include "store/KeyboardProfile.h"
@@ -83,8 +82,9 @@ TEST_F(ProfileFixture, EntryWithoutKeyListReadsEmptyAndSavesNull) {
 }
 
 TEST_F(ProfileFixture, KeyListAssignmentSplitsIntoBytesAndWritesBack) {
-    WriteText(m_folder / "p.Json",
-              R"({"Device":[{"KeyList":[{"Assignment":66051,"DefaultAssignment":2097152},{"Assignment":"bad"}]}]})");
+    WriteText(
+        m_folder / "p.Json",
+        R"({"Device":[{"KeyList":[{"Assignment":66051,"DefaultAssignment":2097152},{"Assignment":"bad"}]}]})");
     (void)m_profile.LoadProfile(m_folder / "p.Json");
     std::vector<KeyMapEntry> keys = m_profile.ReadKeyList();
     ASSERT_EQ(keys.size(), 2U);
@@ -227,7 +227,9 @@ struct EqCase {
     int storedIndex; // -1: nothing read or written
 };
 
-void PrintTo(const EqCase& c, std::ostream* os) { *os << "preset_" << (c.preset < 0 ? "minus" : "") << std::abs(c.preset); }
+void PrintTo(const EqCase& c, std::ostream* os) {
+    *os << "preset_" << (c.preset < 0 ? "minus" : "") << std::abs(c.preset);
+}
 
 class EqPresetMapping : public ::testing::TestWithParam<EqCase> {};
 
@@ -249,8 +251,8 @@ TEST_P(EqPresetMapping, MapsPresetToArrayIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, EqPresetMapping,
-                         ::testing::Values(EqCase{0, 1}, EqCase{1, 1}, EqCase{5, 5}, EqCase{12, 12}, EqCase{13, -1},
-                                           EqCase{14, 1}, EqCase{-3, 1}));
+                         ::testing::Values(EqCase{0, 1}, EqCase{1, 1}, EqCase{5, 5}, EqCase{12, 12},
+                                           EqCase{13, -1}, EqCase{14, 1}, EqCase{-3, 1}));
 
 TEST(HeadsetProfile, MissingPresetIsWrittenAsZeroBands) {
     CHs6533Profiledata profile;

@@ -1,11 +1,9 @@
 // Random and mutated inputs through the fuzz entry points, with fixed seeds
 // so that every build runs the same cases.
 #include "TempFolder.h"
-
 #include "store/testing/FuzzEntries.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace holta::store {
@@ -46,7 +44,8 @@ std::vector<std::uint8_t> Mutate(const std::string& text, std::mt19937& random) 
             bytes[at] = static_cast<std::uint8_t>(random());
             break;
         case 1:
-            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>("{}[]\",:0-9e\\"[random() % 12]));
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         static_cast<std::uint8_t>("{}[]\",:0-9e\\"[random() % 12]));
             break;
         case 2:
             bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -90,7 +89,8 @@ TEST(RandomInput, JsonDocumentsSurviveAReformat) {
 TEST(RandomInput, ProfileFilesNeverBreakTheProfileClasses) {
     TempFolder folder;
     for (const auto& input : Inputs(2, 150)) {
-        EXPECT_TRUE(testing::FuzzProfileFile(input, folder / "sandbox")) << std::string(input.begin(), input.end());
+        EXPECT_TRUE(testing::FuzzProfileFile(input, folder / "sandbox"))
+            << std::string(input.begin(), input.end());
     }
 }
 
@@ -98,7 +98,8 @@ TEST(RandomInput, MacroImagesKeepTheirLayout) {
     std::mt19937 random(3);
     for (auto input : Inputs(3, 1000)) {
         // Prefix the area size and macro count the entry point takes first.
-        input.insert(input.begin(), {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())});
+        input.insert(input.begin(),
+                     {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())});
         EXPECT_TRUE(testing::FuzzMacroImage(input)) << std::string(input.begin(), input.end());
     }
 }
@@ -106,7 +107,8 @@ TEST(RandomInput, MacroImagesKeepTheirLayout) {
 TEST(RandomInput, ListFilesNeverLeadOutsideTheirFolder) {
     TempFolder folder;
     for (const auto& input : Inputs(4, 60)) {
-        EXPECT_TRUE(testing::FuzzStoreLists(input, folder / "sandbox")) << std::string(input.begin(), input.end());
+        EXPECT_TRUE(testing::FuzzStoreLists(input, folder / "sandbox"))
+            << std::string(input.begin(), input.end());
     }
 }
 

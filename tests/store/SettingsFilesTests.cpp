@@ -1,5 +1,4 @@
 #include "TempFolder.h"
-
 #include "store/AudioLightFile.h"
 #include "store/JsonFileHelper.h"
 #include "store/LanguageFiles.h"
@@ -7,9 +6,8 @@
 #include "store/PaletteFile.h"
 #include "store/UpdateDateFile.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
+#include <gtest/gtest.h>
 
 namespace holta::store {
 namespace {
@@ -26,7 +24,9 @@ protected:
         std::filesystem::create_directories(m_root / "user" / "mouse");
         std::filesystem::create_directories(m_root / "user" / "HD");
     }
-    [[nodiscard]] DataFolders Folders() const { return DataFolders(m_root / "default", m_root / "user", m_root / "config"); }
+    [[nodiscard]] DataFolders Folders() const {
+        return DataFolders(m_root / "default", m_root / "user", m_root / "config");
+    }
 
     TempFolder m_root;
 };
@@ -74,7 +74,9 @@ struct ArgbCase {
     std::optional<std::uint32_t> value;
 };
 
-void PrintTo(const ArgbCase& c, std::ostream* os) { *os << test::Label(c.json); }
+void PrintTo(const ArgbCase& c, std::ostream* os) {
+    *os << test::Label(c.json);
+}
 
 class ArgbParse : public ::testing::TestWithParam<ArgbCase> {};
 
@@ -170,8 +172,9 @@ TEST_F(SettingsFixture, NameListsPerModelAndKind) {
         "DefaultLightName":[[{"LightName":"K","visible":true,"value":1}],
                             [{"LightName":"Wave","visible":1,"value":1},{"LightName":"Hidden","visible":0,"value":7}]],
         "AreaLightName":[[],[{"LightName":"Logo"}]]})");
-    WriteText(m_root / "user" / "mouse" / "tilmo_light.config",
-              R"({"LightInfo":[[{"LightName":"Other model"}],[{"LightName":"Mine","Guid":"g"},{"LightName":"Two"},{"LightName":"Three"}]]})");
+    WriteText(
+        m_root / "user" / "mouse" / "tilmo_light.config",
+        R"({"LightInfo":[[{"LightName":"Other model"}],[{"LightName":"Mine","Guid":"g"},{"LightName":"Two"},{"LightName":"Three"}]]})");
     WriteText(m_root / "user" / "mouse" / "macro.config", R"({"MacroInfo":[{"MacroName":"m1"}]})");
     WriteText(m_root / "user" / "mouse" / "tilmo_macro.config", R"({"MacroInfo":[{"MacroName":"wrong"}]})");
     WriteText(m_root / "user" / "HD" / "tilmo_macro.config", R"({"MacroInfo":[{"MacroName":"hd"}]})");

@@ -147,8 +147,8 @@ bool FuzzMacroImage(std::span<const std::uint8_t> bytes) {
     }
     const std::vector<std::uint8_t>& b = image.bytes;
     const auto word = [&b](std::size_t at) { return static_cast<std::size_t>(b[at] | (b[at + 1] << 8)); };
-    if (b.size() < 16 + 2 * macros || b.size() > area || b[0] != 0xAA || b[1] != 0x55 || word(2) != b.size() ||
-        word(4) != macros) {
+    if (b.size() < 16 + 2 * macros || b.size() > area || b[0] != 0xAA || b[1] != 0x55 ||
+        word(2) != b.size() || word(4) != macros) {
         return false;
     }
     std::size_t expected = 16 + 2 * macros;
@@ -215,7 +215,8 @@ bool FuzzStoreLists(std::span<const std::uint8_t> bytes, const fs::path& sandbox
     // Nothing may appear beside the sandbox's own folders and files.
     for (const auto& entry : fs::directory_iterator(sandbox, ignored)) {
         const std::string name = entry.path().filename().string();
-        if (name != "user" && name != "default" && name != "config" && name != "export.json" && name != "export.mac") {
+        if (name != "user" && name != "default" && name != "config" && name != "export.json" &&
+            name != "export.mac") {
             return false;
         }
     }
