@@ -36,10 +36,19 @@ void Discovery::Start() {
     if (m_stopFd >= 0) {
         [[maybe_unused]] const auto n = read(m_stopFd, &drain, sizeof drain);
     }
-    m_thread = std::jthread([this](std::stop_token stop) { Loop(stop); });
+    {
+        std::lock_guard lock(m_endMutex);
+        m_finished = false;
+    }
+    m_thread = std::jthread([this](std::stop_token stop) {
+        Loop(stop);
+        std::lock_guard lock(m_endMutex);
+        m_finished = true;
+        m_ended.notify_all();
+    });
 }
 
-void Discovery::Stop() {
+void Discovery::RequestStop() {
     if (!m_thread.joinable()) {
         return;
     }
@@ -48,7 +57,27 @@ void Discovery::Stop() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto n = write(m_stopFd, &one, sizeof one);
     }
+}
+
+bool Discovery::Join(std::chrono::milliseconds bound) {
+    if (!m_thread.joinable()) {
+        return true;
+    }
+    {
+        std::unique_lock lock(m_endMutex);
+        if (!m_ended.wait_for(lock, bound, [this] { return m_finished; })) {
+            return false;
+        }
+    }
     m_thread.join();
+    return true;
+}
+
+void Discovery::Stop() {
+    RequestStop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
 }
 
 bool Discovery::RunOnce() {

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace holta::link {
@@ -36,6 +38,11 @@ public:
     void Start();
     // Stops and joins the thread; safe to call twice.
     void Stop();
+    // The two halves of Stop, so that an owner can signal every worker
+    // before it waits for any: RequestStop returns at once; Join waits up to
+    // `bound` and is true when the thread has ended (and been joined).
+    void RequestStop();
+    [[nodiscard]] bool Join(std::chrono::milliseconds bound);
     bool Running() const { return m_thread.joinable(); }
 
     // One arrival pass and one removal check on the calling thread. Returns
@@ -57,6 +64,9 @@ private:
     DiscoveryListener& m_listener;
     int m_stopFd = -1;
     std::atomic<std::uint64_t> m_wakeups{0};
+    std::mutex m_endMutex;
+    std::condition_variable m_ended;
+    bool m_finished = false;
     std::jthread m_thread;
 };
 

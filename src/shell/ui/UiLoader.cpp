@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ QWidget* UiLoader::LoadLayout(const QString& fileName, QWidget* parent, QString*
         return nullptr;
     }
     m_unknownClasses.clear();
+    // Icons and images in a layout are named relative to its folder.
+    setWorkingDirectory(QFileInfo(path).dir());
     QWidget* root = load(&file, parent);
     if (root == nullptr || !m_unknownClasses.isEmpty()) {
         const QString why = m_unknownClasses.isEmpty()

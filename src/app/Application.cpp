@@ -1,0 +1,114 @@
+#include "app/Application.h"
+
+#include "devicelink/Log.h"
+#include "devicelink/hid/hidraw/HidrawTransport.h"
+#include "shell/ui/UiLoader.h"
+
+#include <QLoggingCategory>
+#include <QSystemTrayIcon>
+
+namespace holta::app {
+
+Q_LOGGING_CATEGORY(lcApp, "holta.app")
+Q_LOGGING_CATEGORY(lcDeviceLink, "holta.devicelink")
+Q_LOGGING_CATEGORY(lcFrames, "holta.devicelink.frames")
+
+namespace {
+const QString kApplicationKey = QStringLiteral("HOLTA-wvn52");
+
+class DiscoveryWorker final : public StoppableWorker {
+public:
+    explicit DiscoveryWorker(link::Discovery& discovery) : m_discovery(discovery) {}
+    void RequestStop() override { m_discovery.RequestStop(); }
+    bool Join(std::chrono::milliseconds bound) override { return m_discovery.Join(bound); }
+    void JoinUnbounded() override { m_discovery.Stop(); }
+
+private:
+    link::Discovery& m_discovery;
+};
+
+// The device link's diagnostics and frame trace go to logging categories.
+void RouteDeviceLinkLog() {
+    link::SetLogSink([](link::LogLevel level, std::string_view message) {
+        const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+        if (level == link::LogLevel::Warning) {
+            qCWarning(lcDeviceLink).noquote() << text;
+        } else {
+            qCDebug(lcDeviceLink).noquote() << text;
+        }
+    });
+    if (lcFrames().isDebugEnabled()) {
+        link::SetFrameTraceSink([](link::FrameDirection direction, std::span<const std::uint8_t, 64> frame) {
+            qCDebug(lcFrames).noquote() << (direction == link::FrameDirection::Request ? ">" : "<") << '\n'
+                                        << QString::fromStdString(link::FormatFrameHex(frame));
+        });
+    }
+}
+} // namespace
+
+Application::Application(AppOptions options, QString instanceFolder, std::shared_ptr<hid::HidTransport> transport,
+                         QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_instanceFolder(std::move(instanceFolder)),
+      m_transport(std::move(transport)) {
+    controls::RegisterCustomControls(m_registry);
+}
+
+Application::~Application() { Shutdown(); }
+
+bool Application::Start() {
+    m_instance = std::make_unique<SingleInstance>(kApplicationKey, m_instanceFolder);
+    if (!m_instance->TryAcquire()) {
+        m_instance->AskRunningCopyToShow();
+        return false;
+    }
+    RouteDeviceLinkLog();
+
+    if (!m_transport && m_options.simulate) {
+        m_simulation = sim::MakeDefaultSimulation();
+        m_transport = m_simulation->transport;
+    } else if (!m_transport) {
+        m_transport = std::make_shared<hid::HidrawTransport>();
+    }
+
+    shell::MainWindowServices services;
+    services.registry = &m_registry;
+    services.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    m_window = std::make_unique<shell::MainWindow>(std::move(services));
+    if (!m_window->IsValid()) {
+        qCCritical(lcApp) << "no main window; ending";
+        return false;
+    }
+    connect(m_instance.get(), &SingleInstance::showRequested, m_window.get(),
+            &shell::MainWindow::ShowFromInstanceMessage);
+    connect(m_window.get(), &shell::MainWindow::exitRequested, this, [this] {
+        Shutdown();
+        emit exitRequested();
+    });
+
+    m_bridge = std::make_unique<shell::DeviceBridge>(m_window.get());
+    m_manager = std::make_unique<link::DeviceManager>(*m_transport, m_slots, m_bridge.get());
+    m_manager->CreateStartupPages();
+    m_discovery = std::make_unique<link::Discovery>(*m_transport, m_slots, *m_manager);
+    m_discovery->Start();
+    m_threads.Install(ThreadSlotTable::kDiscoverySlot, std::make_unique<DiscoveryWorker>(*m_discovery));
+    // The window stays hidden until discovery's first pass has been seen.
+    return true;
+}
+
+void Application::Shutdown() {
+    if (m_stopped) {
+        return;
+    }
+    m_stopped = true;
+    if (m_window) {
+        m_window->hide();
+    }
+    m_threads.StopAll();
+    m_discovery.reset();
+    m_manager.reset();   // closes every device record
+    m_bridge.reset();
+    link::SetLogSink(nullptr);
+    link::SetFrameTraceSink(nullptr);
+}
+
+} // namespace holta::app

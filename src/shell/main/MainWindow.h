@@ -1,0 +1,131 @@
+#pragma once
+
+#include "controls/ControlRegistry.h"
+#include "shell/main/RoutingTable.h"
+#include "shell/ui/NotifyRouter.h"
+
+#include <QBasicTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+class QAbstractButton;
+
+namespace holta::link {
+class DeviceManager;
+struct DevicePageRecord;
+} // namespace holta::link
+
+namespace holta::shell {
+
+class DeviceEntry;
+class DevicePagePlaceholder;
+class TrayController;
+class UiLoader;
+
+// What the main window is given: the control factory's registry, the device
+// manager whose pages it shows, and the language lookup.
+struct MainWindowServices {
+    const controls::ControlRegistry* registry = nullptr;
+    link::DeviceManager* devices = nullptr;
+    std::function<QString(const QString& key)> text;          // key → text in the current language
+    std::function<void(QWidget* root)> applyTexts;            // language texts onto a layout
+    std::function<void(QWidget* parent)> showAbout;           // the about window
+    bool trayAvailable = true;
+};
+
+// The program's one top-level window: title bar, device list, the pages, the
+// no-device banner, the tray icon. Every notification of its controls arrives
+// at Notify and is routed by type and control name through tables.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // False when the main layout could not be built.
+    bool IsValid() const { return m_root != nullptr; }
+
+    void Notify(const Notification& n);
+    RoutingTable& Routes(const QString& type) { return m_routes[type]; }
+
+    // From the device manager (queued onto this thread).
+    void AddDevicePage(link::DevicePageRecord* record);
+    void DevicePageAttached(link::DevicePageRecord* record);
+    void DevicePageDetached(link::DevicePageRecord* record);
+    void SelectDevicePage(link::DevicePageRecord* record);
+
+    // The instance message: first pass done, or a second copy asked.
+    void ShowFromInstanceMessage();
+    // Tray left click.
+    void ToggleFromTray();
+    // Tray menu "exit": the program ends.
+    void RequestExit();
+
+    int WindowDpi() const { return m_windowDpi; }
+    bool LightControl() const { return m_lightControl; }
+    bool WindowActive() const { return m_windowActive; }
+    bool Awake() const { return m_awake; }
+    void SetAwake(bool awake);
+    int VisibleDeviceCount() const;
+    bool NoDeviceBannerShown() const;
+    TrayController* Tray() const { return m_tray; }
+
+    // For tests and screenshots: find a control of the layout by name.
+    template <typename T = QWidget>
+    T* Control(const QString& name) const {
+        return m_root != nullptr ? m_root->findChild<T*>(name) : nullptr;
+    }
+
+signals:
+    void exitRequested();
+    void shownFromInstanceMessage();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildRoutes();
+    void OnCloseButton();
+    void ToggleLightControl();
+    void UpdateBanner();
+    void FitToScreen();
+    void RaiseWindow();
+    QString Text(const QString& key) const;
+    QString ConnectionText(const link::DevicePageRecord* record) const;
+    DeviceEntry* EntryFor(const link::DevicePageRecord* record) const;
+    DevicePagePlaceholder* PageFor(const link::DevicePageRecord* record) const;
+
+    MainWindowServices m_services;
+    std::unique_ptr<UiLoader> m_loader;
+    NotifyRouter m_router;
+    QWidget* m_root = nullptr;
+    QWidget* m_titleBar = nullptr;
+    QWidget* m_deviceList = nullptr;
+    QStackedWidget* m_mainStack = nullptr;
+    QStackedWidget* m_deviceSwitch = nullptr;
+    QWidget* m_banner = nullptr;
+    QHash<QString, RoutingTable> m_routes;
+    std::vector<DeviceEntry*> m_entries;
+    TrayController* m_tray = nullptr;
+    QBasicTimer m_fitTimer;   // timer 1011
+
+    int m_windowDpi = 96;
+    bool m_lightControl = true;
+    bool m_windowActive = false;
+    bool m_awake = true;
+    bool m_exiting = false;
+};
+
+} // namespace holta::shell

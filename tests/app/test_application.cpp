@@ -1,0 +1,114 @@
+#include "app/Application.h"
+#include "shell/main/TrayController.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QSystemTrayIcon>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace holta::app {
+namespace {
+
+// Processes events until `condition` holds or a generous limit passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+TEST(Application, WithoutDevicesTheWindowShowsTheBannerAfterTheFirstPass) {
+    QTemporaryDir folder;
+    Application app(AppOptions{}, folder.path(), std::make_shared<sim::SimTransport>());
+    ASSERT_TRUE(app.Start());
+    shell::MainWindow* window = app.Window();
+    EXPECT_FALSE(window->isVisible()) << "hidden until discovery's first pass";
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+    EXPECT_TRUE(window->NoDeviceBannerShown());
+    EXPECT_EQ(window->VisibleDeviceCount(), 0);
+}
+
+TEST(Application, SimulatedDevicesAppearAndLeave) {
+    QTemporaryDir folder;
+    AppOptions options;
+    options.simulate = true;
+    Application app(options, folder.path());
+    ASSERT_TRUE(app.Start());
+    shell::MainWindow* window = app.Window();
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible() && window->VisibleDeviceCount() == 4; }))
+        << window->VisibleDeviceCount();
+    EXPECT_FALSE(window->NoDeviceBannerShown());
+
+    app.Simulation()->transport->Unplug(app.Simulation()->mousePadNode);
+    ASSERT_TRUE(WaitUntil([&] { return window->VisibleDeviceCount() == 3; }));
+
+    for (int node : {app.Simulation()->keyboardNode, app.Simulation()->keyboardReceiverNode,
+                     app.Simulation()->mouseNode, app.Simulation()->mouseReceiverNode, app.Simulation()->headsetNode}) {
+        app.Simulation()->transport->Unplug(node);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return window->NoDeviceBannerShown(); }));
+}
+
+TEST(Application, SecondCopyExitsAndTheFirstComesToTheFront) {
+    QTemporaryDir folder;
+    Application app(AppOptions{}, folder.path(), std::make_shared<sim::SimTransport>());
+    ASSERT_TRUE(app.Start());
+    shell::MainWindow* window = app.Window();
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+    window->hide();
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(HOLTA_PROGRAM), {QStringLiteral("--simulate")});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    // The event loop must run meanwhile so the first copy can take the request.
+    ASSERT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+}
+
+TEST(Application, CloseButtonHidesAndTrayExitEndsEverything) {
+    QTemporaryDir folder;
+    AppOptions options;
+    options.simulate = true;
+    Application app(options, folder.path());
+    ASSERT_TRUE(app.Start());
+    shell::MainWindow* window = app.Window();
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+
+    auto* close = window->Control<QAbstractButton>(QStringLiteral("closebtn"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        EXPECT_FALSE(window->isVisible());
+    } else {
+        EXPECT_TRUE(window->isMinimized());
+    }
+    EXPECT_TRUE(app.Threads().Occupied(ThreadSlotTable::kDiscoverySlot)) << "closing only hides";
+
+    QSignalSpy exiting(&app, &Application::exitRequested);
+    QAction* exit = window->Tray()->Action(QStringLiteral("exit"));
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    EXPECT_EQ(exiting.count(), 1);
+    EXPECT_FALSE(app.Threads().Occupied(ThreadSlotTable::kDiscoverySlot));
+    EXPECT_EQ(app.Devices(), nullptr) << "the device manager closed every device";
+}
+
+} // namespace
+} // namespace holta::app
