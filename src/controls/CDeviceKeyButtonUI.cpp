@@ -133,6 +133,19 @@ void CDeviceKeyButtonUI::PaintOverStatus(QPainter& painter) {
     }
 }
 
+void CDeviceKeyButtonUI::PaintText(QPainter& painter) {
+    if (m_lit && !text().isEmpty()) {
+        // A soft shadow keeps the legend readable on bright light colours.
+        painter.save();
+        painter.translate(0, 1);
+        painter.setPen(QColor(0, 0, 0, 140));
+        painter.setFont(font());
+        painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter, text());
+        painter.restore();
+    }
+    ImageButton::PaintText(painter);
+}
+
 void CDeviceKeyButtonUI::PaintLight(QPainter& painter) const {
     const QColor colour = ColourFromLight(m_lightColour);
     const qreal level = std::clamp(m_lightLevel, 0, 255) / 255.0;

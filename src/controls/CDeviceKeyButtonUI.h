@@ -53,6 +53,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void PaintStatusImage(QPainter& painter) override;
     void PaintOverStatus(QPainter& painter) override;
+    void PaintText(QPainter& painter) override;
 
 private:
     friend class CSelectPanelUI;
