@@ -43,7 +43,7 @@ public:
 
     // Appends {"macro_<n>" (lowest free n), new identifier}. No macro file is
     // written until the first save. Returns the new index.
-    std::optional<int> NewMacro();
+    [[nodiscard]] std::optional<int> NewMacro();
     // Writes the macro file with "MacroName", "Guid", "Events" and "Version".
     [[nodiscard]] bool SaveMacro(int index, const std::vector<MacroEvent>& events);
     [[nodiscard]] std::vector<MacroEvent> ReadMacroEvents(int index) const;
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] bool DeleteMacro(int index);
     [[nodiscard]] bool ExportMacro(int index, const std::filesystem::path& destination) const;
     // A new macro whose file is a byte-for-byte copy of `source`.
-    std::optional<int> ImportMacro(const std::filesystem::path& source);
+    [[nodiscard]] std::optional<int> ImportMacro(const std::filesystem::path& source);
 
     // The device image of the macros `numbers` (in device slot order). A
     // number outside the list, or a missing or unreadable macro file, gives

@@ -97,7 +97,7 @@ std::string CProfileList::NewIdentifier(const Json::Value& list) const {
     });
 }
 
-void CProfileList::InitProfileList() {
+bool CProfileList::InitProfileList() {
     std::error_code error;
     fs::create_directories(m_folder, error); // a failure shows up as failed writes below
     Json::Value list = ReadListForRewrite();
@@ -130,7 +130,7 @@ void CProfileList::InitProfileList() {
     }
     const auto stored = json::ToInt(json::Get(list, "profileselect"));
     const int count = EntryCount(list);
-    SelectProfile(stored >= 0 && stored < count ? static_cast<int>(stored) : 0);
+    return SelectProfile(stored >= 0 && stored < count ? static_cast<int>(stored) : 0);
 }
 
 std::vector<ProfileListEntry> CProfileList::Profiles() const {

@@ -38,7 +38,9 @@ public:
     // First-run creation ("profile1" from the default profile), repair of
     // identifiers that cannot name a file, then selection of "profileselect"
     // (0 when it lies outside the list).
-    void InitProfileList();
+    // True when a profile is selected afterwards (false only when the folder
+    // cannot be written).
+    [[nodiscard]] bool InitProfileList();
 
     [[nodiscard]] std::vector<ProfileListEntry> Profiles() const;
     // The selected index, -1 before InitProfileList.
@@ -49,20 +51,20 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> SelectedProfilePath() const;
 
     // Selects `index` and stores it as "profileselect". False when outside the list.
-    bool SelectProfile(int index);
+    [[nodiscard]] bool SelectProfile(int index);
 
     // Each returns the index of the new profile, or nothing when nothing was
     // added. None of them changes the selection.
-    std::optional<int> AddProfile();  // at most 50 profiles
-    std::optional<int> CopyProfile(); // copy of the selected profile
-    std::optional<int>
-    ImportProfile(const std::filesystem::path& file); // needs "profilename" and "profileUUID"
+    [[nodiscard]] std::optional<int> AddProfile();  // at most 50 profiles
+    [[nodiscard]] std::optional<int> CopyProfile(); // copy of the selected profile
+    // The file must parse and hold "profilename" and "profileUUID".
+    [[nodiscard]] std::optional<int> ImportProfile(const std::filesystem::path& file);
 
     // Deletes the selected profile and its file and selects the one before it
     // (0 after deleting the first). False when nothing is selected or only
     // one profile exists.
-    bool DeleteProfile();
-    RenameResult RenameProfile(const std::string& newName);
+    [[nodiscard]] bool DeleteProfile();
+    [[nodiscard]] RenameResult RenameProfile(const std::string& newName);
     // Replaces the selected profile by the defaults, keeping its name and
     // identifier (and, for the headset, its custom equaliser curves).
     [[nodiscard]] bool ResetProfile();

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(ProfileListFixture, FirstStartCreatesProfile1FromTheDefaults) {
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     ASSERT_EQ(Names(list), std::vector<std::string>{"profile1"});
     EXPECT_EQ(list.GetSelectedIndex(), 0);
     const Json::Value stored = ListFile();
@@ -78,16 +78,25 @@ TEST_F(ProfileListFixture, FirstStartCreatesProfile1FromTheDefaults) {
 
 TEST_F(ProfileListFixture, FirstStartCreatesTheDeviceFolder) {
     CProfileList list(3, m_folder / "new" / "MousePad", m_folder / "default.Json", FrozenClock());
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(list.GetSelectedIndex(), 0);
     ASSERT_TRUE(list.SelectedProfilePath());
     EXPECT_TRUE(std::filesystem::exists(*list.SelectedProfilePath()));
 }
 
+TEST_F(ProfileListFixture, UnwritableFolderLeavesNothingSelected) {
+    WriteText(m_folder / "plain-file", "");
+    CProfileList list(1, m_folder / "plain-file" / "keyboard", m_folder / "default.Json", FrozenClock());
+    EXPECT_FALSE(list.InitProfileList());
+    EXPECT_EQ(list.GetSelectedIndex(), -1);
+    EXPECT_FALSE(list.SelectedProfilePath());
+    EXPECT_FALSE(list.AddProfile());
+}
+
 TEST_F(ProfileListFixture, UnparsableListIsKeptAsideBeforeStartingAgain) {
     WriteText(m_folder / "keyboard" / "ProfileList.ini", "{\"profilelist\": [");
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(ReadText(m_folder / "keyboard" / "ProfileList.ini.unreadable"), "{\"profilelist\": [");
     EXPECT_EQ(Names(list), std::vector<std::string>{"profile1"});
 }
@@ -95,7 +104,7 @@ TEST_F(ProfileListFixture, UnparsableListIsKeptAsideBeforeStartingAgain) {
 TEST_F(ProfileListFixture, AddTakesTheLowestFreeNumberIgnoringCase) {
     WriteListWith({"profile1", "profile3", "Profile2"});
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(list.AddProfile(), 3);
     EXPECT_EQ(Names(list).back(), "profile4");
     EXPECT_EQ(ListFile()["profileselect"], 3);
@@ -109,14 +118,14 @@ TEST_F(ProfileListFixture, AddStopsAtFiftyProfiles) {
     }
     WriteListWith(names);
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_FALSE(list.AddProfile());
     EXPECT_EQ(list.GetProfileCount(), 50);
 }
 
 TEST_F(ProfileListFixture, ProfilesMadeInTheSameMillisecondGetTheirOwnFiles) {
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     ASSERT_TRUE(list.AddProfile());
     ASSERT_TRUE(list.AddProfile());
     const std::vector<ProfileListEntry> profiles = list.Profiles();
@@ -132,7 +141,7 @@ TEST_F(ProfileListFixture, ProfilesMadeInTheSameMillisecondGetTheirOwnFiles) {
 TEST_F(ProfileListFixture, CopyAppendsCopySuffixesAndCopiesTheSettings) {
     WriteListWith({"profile1", "Work"}, 1);
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(list.CopyProfile(), 2);
     EXPECT_EQ(list.CopyProfile(), 3);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"profile1", "Work", "Work copy", "Work copy copy"}));
@@ -148,7 +157,7 @@ TEST_F(ProfileListFixture, ImportAddsNumberedSuffixesAndRequiresBothMembers) {
               R"({"profilename":"x","profileUUID":"../../elsewhere","Device":[{}]})");
     WriteText(m_folder / "Bare.json", R"({"Device":[{}]})");
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(list.ImportProfile(m_folder / "Gaming.json"), 2);
     EXPECT_EQ(Names(list).back(), "Gaming(1)(2)");
     const Json::Value imported = ReadJsonFile(*list.GetProfileFilePath(2));
@@ -179,7 +188,7 @@ TEST_P(ProfileDelete, SelectsThePreviousProfileAndNeverDeletesTheLast) {
     }
     WriteListWith(names, GetParam().selected);
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     ASSERT_EQ(list.GetSelectedIndex(), GetParam().selected);
     EXPECT_EQ(list.DeleteProfile(), GetParam().deleted);
     EXPECT_EQ(list.GetSelectedIndex(), GetParam().newSelection);
@@ -208,7 +217,7 @@ class ProfileRename : public ProfileListFixture, public ::testing::WithParamInte
 TEST_P(ProfileRename, ReportsBlankAndUsedNames) {
     WriteListWith({"Work", "Play"}, 0);
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(list.RenameProfile(GetParam().name), GetParam().result);
     EXPECT_EQ(Names(list)[0], GetParam().stored);
     EXPECT_EQ(ReadJsonFile(m_folder / "keyboard" / "id0.Json")["profilename"], GetParam().stored);
@@ -229,7 +238,7 @@ TEST_F(ProfileListFixture, ResetKeepsNameAndIdentifierAndHeadsetCurves) {
     ASSERT_TRUE(WriteJsonFile(m_folder / "keyboard" / "id0.Json", doc));
 
     CProfileList keyboard = MakeList(kKeyboardKind);
-    keyboard.InitProfileList();
+    ASSERT_TRUE(keyboard.InitProfileList());
     ASSERT_TRUE(keyboard.ResetProfile());
     Json::Value reset = ReadJsonFile(m_folder / "keyboard" / "id0.Json");
     EXPECT_EQ(reset["profilename"], "Mine");
@@ -239,7 +248,7 @@ TEST_F(ProfileListFixture, ResetKeepsNameAndIdentifierAndHeadsetCurves) {
 
     ASSERT_TRUE(WriteJsonFile(m_folder / "keyboard" / "id0.Json", doc));
     CProfileList headset = MakeList(kHeadsetKind);
-    headset.InitProfileList();
+    ASSERT_TRUE(headset.InitProfileList());
     ASSERT_TRUE(headset.ResetProfile());
     reset = ReadJsonFile(m_folder / "keyboard" / "id0.Json");
     EXPECT_EQ(reset["Device"][0]["LightInfo"]["Light"], 4);
@@ -250,7 +259,7 @@ TEST_F(ProfileListFixture, ResetKeepsNameAndIdentifierAndHeadsetCurves) {
 TEST_F(ProfileListFixture, ExportWritesTheSelectedProfile) {
     WriteListWith({"A", "B"}, 1);
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     ASSERT_TRUE(list.ExportProfile(m_folder / "out.json"));
     EXPECT_EQ(ReadJsonFile(m_folder / "out.json"), ReadJsonFile(m_folder / "keyboard" / "id1.Json"));
 }
@@ -258,7 +267,7 @@ TEST_F(ProfileListFixture, ExportWritesTheSelectedProfile) {
 TEST_F(ProfileListFixture, SelectionOutsideTheListSelectsTheFirst) {
     WriteListWith({"A", "B"}, 7);
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     EXPECT_EQ(list.GetSelectedIndex(), 0);
     EXPECT_EQ(list.GetSelectedUUID(), "id0");
     EXPECT_EQ(ListFile()["profileselect"], 0);
@@ -272,7 +281,7 @@ TEST_F(ProfileListFixture, UnknownMembersAndLinkFlagsSurviveOperations) {
         R"({"profilelist":[{"profilename":"A","profileUUID":"id0","profileislink":1,"profilelinkmame":"x"}],
                   "profileselect":0,"Future":"kept"})");
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     ASSERT_TRUE(list.AddProfile());
     const Json::Value stored = ListFile();
     EXPECT_EQ(stored["profilelist"][0]["profileislink"], 1);
@@ -287,7 +296,7 @@ TEST_F(ProfileListFixture, IdentifiersThatLeaveTheFolderAreReplaced) {
         R"({"profilelist":[{"profilename":"A","profileUUID":"../victim"},{"profilename":"B","profileUUID":7}],
                   "profileselect":0})");
     CProfileList list = MakeList();
-    list.InitProfileList();
+    ASSERT_TRUE(list.InitProfileList());
     const std::vector<ProfileListEntry> profiles = list.Profiles();
     ASSERT_EQ(profiles.size(), 2U);
     for (const ProfileListEntry& entry : profiles) {

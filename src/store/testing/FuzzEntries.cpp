@@ -181,7 +181,7 @@ bool FuzzStoreLists(std::span<const std::uint8_t> bytes, const fs::path& sandbox
     const DataFolders folders(shipped, user, sandbox / "config");
 
     CProfileList profiles(1, device, shipped / "keyboard.Json");
-    profiles.InitProfileList();
+    (void)profiles.InitProfileList(); // damaged lists are the point here; the checks come below
     (void)profiles.AddProfile();
     (void)profiles.CopyProfile();
     (void)profiles.RenameProfile("renamed");
