@@ -13,6 +13,7 @@
 #include "controls/CSelectPanelUI.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -128,6 +129,39 @@ TEST_F(RenderTest, RingsChartsAndWaveform) {
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
     Keep(board, "board");
+}
+
+TEST_F(RenderTest, LightImageTakesTheKeyColourAndLevel) {
+    // A white ring as the light shape: the key's colour fills it, nothing else.
+    QFile svg(m_skin.filePath(QStringLiteral("light.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+              R"(<rect x="3" y="3" width="34" height="34" rx="6" fill="none" stroke="white" stroke-width="4"/></svg>)");
+    svg.close();
+    QWidget row;
+    row.setAutoFillBackground(true);
+    row.resize(150, 50);
+    std::vector<CDeviceKeyButtonUI*> keys;
+    for (int i = 0; i < 3; ++i) {
+        auto* key = new CDeviceKeyButtonUI(&row);
+        key->setGeometry(5 + i * 48, 5, 40, 40);
+        key->SetLightImage(QStringLiteral("light.svg"));
+        key->setText(QString::number(i + 1));
+        keys.push_back(key);
+    }
+    keys[0]->SetLight(0x0000FF, 255, true);   // red, full
+    keys[1]->SetLight(0x0000FF, 80, true);    // red, dim
+    keys[2]->SetLight(0x0000FF, 255, false);  // off
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    const QColor full = keys[0]->grab().toImage().pixelColor(3, 20);
+    const QColor dim = keys[1]->grab().toImage().pixelColor(3, 20);
+    const QColor off = keys[2]->grab().toImage().pixelColor(3, 20);
+    EXPECT_GT(full.red(), 200);
+    EXPECT_LT(full.green(), 60);
+    EXPECT_GT(dim.red(), off.red());
+    EXPECT_LT(dim.red(), full.red());
+    Keep(row, "light-image");
 }
 
 } // namespace
