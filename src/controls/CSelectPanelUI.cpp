@@ -61,6 +61,7 @@ void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event) {
     if (!m_dragging) {
         return;
     }
+    event->accept();
     m_current = pos;
     const int left = std::min(m_start.x(), m_current.x());
     const int right = std::max(m_start.x(), m_current.x());
@@ -79,6 +80,7 @@ void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_dragging) {
         return;
     }
+    event->accept();
     m_dragging = false;
     m_start = m_current;
     ApplySelection();

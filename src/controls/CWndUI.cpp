@@ -7,6 +7,15 @@ namespace holta::controls {
 
 CWndUI::CWndUI(QWidget* parent) : QWidget(parent) {}
 
+CWndUI::~CWndUI() {
+    if (m_watchedWindow != nullptr) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    if (m_hosted != nullptr && m_hosted->parentWidget() != this) {
+        m_hosted->hide();
+    }
+}
+
 void CWndUI::SetHostedWidget(QWidget* widget) {
     if (m_hosted == widget) {
         return;

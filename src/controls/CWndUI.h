@@ -15,6 +15,8 @@ class CWndUI final : public QWidget {
 
 public:
     explicit CWndUI(QWidget* parent = nullptr);
+    // A separate hosted window is hidden with us; a child goes with us.
+    ~CWndUI() override;
 
     // A widget with no parent or a child of this control is fitted into the
     // control; a top-level window is kept over it (the caller keeps owning a
