@@ -12,20 +12,24 @@ namespace holta::shell {
 namespace {
 constexpr int kHueHeight = 18;
 constexpr int kGap = 12;
+constexpr int kInset = 10; // room for the markers beyond the colour areas
 constexpr qreal kRadius = 8.0;
 } // namespace
 
 CColorPaletteUI::CColorPaletteUI(QWidget* parent) : QWidget(parent) {
     setMinimumSize(160, 160);
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus); // takes the first focus, so no edit opens with a cursor
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 QRect CColorPaletteUI::FieldRect() const {
-    return QRect(0, 0, width(), std::max(1, height() - kHueHeight - kGap));
+    return QRect(kInset, kInset, std::max(1, width() - 2 * kInset), std::max(1, height() - kHueHeight - kGap - 2 * kInset));
 }
 
-QRect CColorPaletteUI::HueRect() const { return QRect(0, height() - kHueHeight, width(), kHueHeight); }
+QRect CColorPaletteUI::HueRect() const {
+    return QRect(kInset, height() - kHueHeight - kInset, std::max(1, width() - 2 * kInset), kHueHeight);
+}
 
 void CColorPaletteUI::SetColor(QRgb color) {
     m_color = qRgb(qRed(color), qGreen(color), qBlue(color));
@@ -91,7 +95,7 @@ void CColorPaletteUI::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
-    m_drag = HueRect().adjusted(0, -kGap / 2, 0, 0).contains(at) ? Drag::Hue : Drag::Field;
+    m_drag = HueRect().adjusted(-kInset, -kGap / 2, kInset, kInset).contains(at) ? Drag::Hue : Drag::Field;
     PickAt(at);
 }
 

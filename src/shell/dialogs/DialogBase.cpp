@@ -137,8 +137,10 @@ void CDialogBase::ShowCentred() {
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    raise();
-    activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
 }
 
 int CDialogBase::RunModal() {
