@@ -9,7 +9,8 @@ bool ApplyAttribute(QObject* object, const QString& name, const QString& value) 
     if (object == nullptr) {
         return false;
     }
-    if (auto* target = dynamic_cast<AttributeTarget*>(object); target != nullptr && target->SetAttribute(name, value)) {
+    if (auto* target = dynamic_cast<AttributeTarget*>(object);
+        target != nullptr && target->SetAttribute(name, value)) {
         return true;
     }
     const QByteArray property = name.toUtf8();

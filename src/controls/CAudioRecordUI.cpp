@@ -1,7 +1,6 @@
 #include "controls/CAudioRecordUI.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace holta::controls {
@@ -34,17 +33,21 @@ std::vector<QRect> CAudioRecordUI::BarRects(const QRect& area, std::span<const q
     std::vector<QRect> bars;
     const qint64 h = area.height();
     const int bottom = area.top() + area.height() - 1;
-    for (int i = 0; i < kSampleCount && static_cast<std::size_t>(i) < levels.size() && 2 * i < area.width(); ++i) {
+    for (int i = 0; i < kSampleCount && static_cast<std::size_t>(i) < levels.size() && 2 * i < area.width();
+         ++i) {
         // 64-bit, so that a loud sample cannot overflow; the bar stays inside the strip.
         const qint64 level = levels[static_cast<std::size_t>(i)];
-        const qint64 top = std::clamp<qint64>(area.top() + (h - level * h / kFullLevel), area.top(), bottom + 1);
+        const qint64 top =
+            std::clamp<qint64>(area.top() + (h - level * h / kFullLevel), area.top(), bottom + 1);
         const int x = area.left() + 2 * i;
         bars.emplace_back(x, static_cast<int>(top), 1, bottom + 1 - static_cast<int>(top));
     }
     return bars;
 }
 
-std::vector<QRect> CAudioRecordUI::BarRects() const { return BarRects(contentsRect(), m_levels); }
+std::vector<QRect> CAudioRecordUI::BarRects() const {
+    return BarRects(contentsRect(), m_levels);
+}
 
 void CAudioRecordUI::paintEvent(QPaintEvent* event) {
     {

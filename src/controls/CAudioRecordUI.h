@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QRect>
 #include <QtGlobal>
-
 #include <array>
 #include <span>
 #include <vector>

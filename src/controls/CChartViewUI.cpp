@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextDocument>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -135,7 +134,7 @@ std::vector<std::pair<double, double>> CChartViewUI::SliceAngles(const std::vect
     const double total = std::accumulate(items.begin(), items.end(), 0.0,
                                          [](double sum, const Item& item) { return sum + item.value; });
     if (!(total > 0)) {
-        return angles;   // no share of nothing; and no division by zero
+        return angles; // no share of nothing; and no division by zero
     }
     double start = 0;
     for (const Item& item : items) {
@@ -146,8 +145,9 @@ std::vector<std::pair<double, double>> CChartViewUI::SliceAngles(const std::vect
     return angles;
 }
 
-std::vector<CChartViewUI::Bar> CChartViewUI::LayOutHistogram(const QRect& area, const std::vector<Item>& items,
-                                                              int barWidth, bool showText) {
+std::vector<CChartViewUI::Bar> CChartViewUI::LayOutHistogram(const QRect& area,
+                                                             const std::vector<Item>& items, int barWidth,
+                                                             bool showText) {
     std::vector<Bar> bars;
     if (items.empty() || barWidth <= 0) {
         return bars;
@@ -163,7 +163,8 @@ std::vector<CChartViewUI::Bar> CChartViewUI::LayOutHistogram(const QRect& area, 
     for (const Item& item : items) {
         // Nothing to scale against when every value is zero or below: flat bars.
         const double share = largest > 0 ? std::trunc(chartHeight * item.value / largest) : 0.0;
-        const int height = static_cast<int>(std::clamp(share, 0.0, static_cast<double>(std::max(chartHeight, 0))));
+        const int height =
+            static_cast<int>(std::clamp(share, 0.0, static_cast<double>(std::max(chartHeight, 0))));
         bars.push_back({QRect(x, baseline - height, barWidth, height),
                         QRect(x - spacing, baseline, barWidth + 2 * spacing, band)});
         x += spacing + barWidth;
@@ -171,13 +172,16 @@ std::vector<CChartViewUI::Bar> CChartViewUI::LayOutHistogram(const QRect& area, 
     return bars;
 }
 
-QFont CChartViewUI::LabelFont() const { return FontAt(m_fontIndex).value_or(font()); }
+QFont CChartViewUI::LabelFont() const {
+    return FontAt(m_fontIndex).value_or(font());
+}
 
 QColor CChartViewUI::LabelColour() const {
     return m_textColour.isValid() ? m_textColour : palette().color(QPalette::WindowText);
 }
 
-void CChartViewUI::PaintLabel(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment align) const {
+void CChartViewUI::PaintLabel(QPainter& painter, const QRect& rect, const QString& text,
+                              Qt::Alignment align) const {
     if (rect.isEmpty()) {
         return;
     }
@@ -251,8 +255,8 @@ void CChartViewUI::PaintPie(QPainter& painter) const {
         const QRect square(layout.legendX, top, kLegendSquare, kLegendSquare);
         painter.fillRect(square, colours[i % colours.size()]);
         const int textLeft = square.right() + 1 + 5;
-        PaintLabel(painter, QRect(textLeft, top, std::max(0, width() - textLeft), kLegendSquare), m_items[i].text,
-                   Qt::AlignLeft);
+        PaintLabel(painter, QRect(textLeft, top, std::max(0, width() - textLeft), kLegendSquare),
+                   m_items[i].text, Qt::AlignLeft);
         top += kLegendRowPitch;
     }
 }
@@ -262,7 +266,7 @@ void CChartViewUI::PaintHistogram(QPainter& painter) {
     if (!m_shadowImage.isEmpty() && m_shadowHeight > 0) {
         const QRect shadow(0, height() - band - m_shadowHeight, width(), m_shadowHeight);
         if (!DrawImageString(painter, shadow, m_shadowImage)) {
-            m_shadowImage.clear();   // a missing image is not looked for again
+            m_shadowImage.clear(); // a missing image is not looked for again
         }
     }
     if (m_shadowImage.isEmpty()) {

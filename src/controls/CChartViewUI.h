@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 #include <vector>
 
@@ -76,7 +75,7 @@ public:
     static const std::array<QColor, 18>& SliceColours();
 
     struct PieLayout {
-        QRect pie;             // empty: nothing to draw
+        QRect pie; // empty: nothing to draw
         int legendX = 0;
         int firstRowTop = 0;
     };

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +14,8 @@ CCircleProgressUI::CCircleProgressUI(QWidget* parent) : QProgressBar(parent) {
 }
 
 QColor CCircleProgressUI::BackgroundColour() const {
-    return m_background.isValid() ? m_background : Mix(palette().color(QPalette::Base), palette().color(QPalette::Mid), 0.5);
+    return m_background.isValid() ? m_background
+                                  : Mix(palette().color(QPalette::Base), palette().color(QPalette::Mid), 0.5);
 }
 void CCircleProgressUI::SetBackgroundColour(const QColor& colour) {
     m_background = colour;
@@ -29,12 +29,14 @@ void CCircleProgressUI::SetForegroundColour(const QColor& colour) {
     update();
 }
 
-int CCircleProgressUI::SweepDegrees() const { return SweepDegrees(value(), minimum(), maximum()); }
+int CCircleProgressUI::SweepDegrees() const {
+    return SweepDegrees(value(), minimum(), maximum());
+}
 
 int CCircleProgressUI::SweepDegrees(int value, int minimum, int maximum) {
     const double span = static_cast<double>(maximum) - static_cast<double>(minimum);
     if (span <= 0) {
-        return 0;   // an empty range has nothing to show (and must not divide by zero)
+        return 0; // an empty range has nothing to show (and must not divide by zero)
     }
     const double sweep = std::trunc(static_cast<double>(value) / span * 360.0);
     return static_cast<int>(std::clamp(sweep, 0.0, 360.0));

@@ -35,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_background;   // invalid: from the palette
+    QColor m_background; // invalid: from the palette
     QColor m_foreground;
 };
 

@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <algorithm>
 
 namespace holta::controls {
 
 namespace {
-qreal CornerRadius(const QRectF& r) { return std::min({5.0, r.width() / 5, r.height() / 5}); }
+qreal CornerRadius(const QRectF& r) {
+    return std::min({5.0, r.width() / 5, r.height() / 5});
+}
 } // namespace
 
 CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : ImageButton(parent) {

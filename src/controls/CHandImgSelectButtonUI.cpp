@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -23,13 +22,13 @@ struct NamedCursor {
 
 // The layout names of the system cursors and their nearest Qt shapes.
 constexpr std::array kCursors{
-    NamedCursor{"arrow", Qt::ArrowCursor},      NamedCursor{"ibeam", Qt::IBeamCursor},
-    NamedCursor{"wait", Qt::WaitCursor},        NamedCursor{"cross", Qt::CrossCursor},
-    NamedCursor{"uparrow", Qt::UpArrowCursor},  NamedCursor{"size", Qt::SizeAllCursor},
-    NamedCursor{"icon", Qt::ArrowCursor},       NamedCursor{"sizenwse", Qt::SizeFDiagCursor},
+    NamedCursor{"arrow", Qt::ArrowCursor},        NamedCursor{"ibeam", Qt::IBeamCursor},
+    NamedCursor{"wait", Qt::WaitCursor},          NamedCursor{"cross", Qt::CrossCursor},
+    NamedCursor{"uparrow", Qt::UpArrowCursor},    NamedCursor{"size", Qt::SizeAllCursor},
+    NamedCursor{"icon", Qt::ArrowCursor},         NamedCursor{"sizenwse", Qt::SizeFDiagCursor},
     NamedCursor{"sizenesw", Qt::SizeBDiagCursor}, NamedCursor{"sizewe", Qt::SizeHorCursor},
-    NamedCursor{"sizens", Qt::SizeVerCursor},   NamedCursor{"sizeall", Qt::SizeAllCursor},
-    NamedCursor{"no", Qt::ForbiddenCursor},     NamedCursor{"hand", Qt::PointingHandCursor},
+    NamedCursor{"sizens", Qt::SizeVerCursor},     NamedCursor{"sizeall", Qt::SizeAllCursor},
+    NamedCursor{"no", Qt::ForbiddenCursor},       NamedCursor{"hand", Qt::PointingHandCursor},
 };
 
 // One axis of the window: dragging back (negative delta) shows more of the
@@ -146,13 +145,19 @@ void CHandImgSelectButtonUI::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CHandImgSelectButtonUI::MoveWindow(int dx, int dy) {
-    const auto [left, right] = Shift(m_view.left(), m_view.left() + m_view.width(), dx, m_pictureSize.width());
-    const auto [top, bottom] = Shift(m_view.top(), m_view.top() + m_view.height(), dy, m_pictureSize.height());
+    const auto [left, right] =
+        Shift(m_view.left(), m_view.left() + m_view.width(), dx, m_pictureSize.width());
+    const auto [top, bottom] =
+        Shift(m_view.top(), m_view.top() + m_view.height(), dy, m_pictureSize.height());
     m_view = QRect(left, top, right - left, bottom - top);
 }
 
-void CHandImgSelectButtonUI::keyPressEvent(QKeyEvent* event) { event->ignore(); }
-void CHandImgSelectButtonUI::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
+void CHandImgSelectButtonUI::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
+}
+void CHandImgSelectButtonUI::keyReleaseEvent(QKeyEvent* event) {
+    event->ignore();
+}
 
 void CHandImgSelectButtonUI::enterEvent(QEnterEvent* event) {
     if (isEnabled()) {

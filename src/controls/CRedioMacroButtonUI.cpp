@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QTimerEvent>
-
 #include <algorithm>
 
 namespace holta::controls {

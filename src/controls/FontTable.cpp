@@ -11,7 +11,9 @@ std::vector<QFont>& Fonts() {
 }
 } // namespace
 
-void SetFontTable(std::vector<QFont> fonts) { Fonts() = std::move(fonts); }
+void SetFontTable(std::vector<QFont> fonts) {
+    Fonts() = std::move(fonts);
+}
 
 std::optional<QFont> FontAt(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= Fonts().size()) {

@@ -47,7 +47,8 @@ bool ImageButton::SetAttribute(const QString& name, const QString& value) {
 }
 
 QSize ImageButton::sizeHint() const {
-    const QSize label = fontMetrics().size(Qt::TextShowMnemonic, text().isEmpty() ? QStringLiteral("XX") : text());
+    const QSize label =
+        fontMetrics().size(Qt::TextShowMnemonic, text().isEmpty() ? QStringLiteral("XX") : text());
     return {label.width() + 16, label.height() + 10};
 }
 
@@ -99,7 +100,8 @@ void ImageButton::PaintText(QPainter& painter) {
     if (text().isEmpty()) {
         return;
     }
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.setFont(font());
     painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextShowMnemonic,
                      fontMetrics().elidedText(text(), Qt::ElideRight, width() - 4));

@@ -16,7 +16,8 @@ ListItemElement::ListItemElement(QWidget* parent) : QWidget(parent) {
 
 void ListItemElement::Select(bool selected, bool keepOthers) {
     if (selected && !keepOthers && parentWidget() != nullptr) {
-        for (ListItemElement* sibling : parentWidget()->findChildren<ListItemElement*>(Qt::FindDirectChildrenOnly)) {
+        for (ListItemElement* sibling :
+             parentWidget()->findChildren<ListItemElement*>(Qt::FindDirectChildrenOnly)) {
             if (sibling != this && sibling->m_selected) {
                 sibling->m_selected = false;
                 sibling->update();

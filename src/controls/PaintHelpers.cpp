@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-
 #include <algorithm>
 
 namespace holta::controls {
@@ -48,7 +47,9 @@ void PaintButtonFace(QPainter& painter, const QRectF& rect, const QPalette& pale
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(gradient);
-    painter.setPen(QPen(look == ButtonLook::Hot ? WithAlpha(highlight, 160) : Mix(face, palette.color(QPalette::Shadow), 0.4), 1));
+    painter.setPen(QPen(look == ButtonLook::Hot ? WithAlpha(highlight, 160)
+                                                : Mix(face, palette.color(QPalette::Shadow), 0.4),
+                        1));
     painter.drawRoundedRect(r, radius, radius);
     painter.restore();
 }

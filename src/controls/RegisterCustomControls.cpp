@@ -14,8 +14,7 @@
 namespace holta::controls {
 
 namespace {
-template <typename Control>
-ControlCreator Creator() {
+template <typename Control> ControlCreator Creator() {
     return [](QWidget* parent) -> QWidget* { return new Control(parent); };
 }
 } // namespace
@@ -28,7 +27,8 @@ void RegisterCustomControls(ControlRegistry& registry) {
     registry.Register(QStringLiteral("CSelectPanelUI"), Creator<CSelectPanelUI>());
     registry.Register(QStringLiteral("CDeviceKeyButtonUI"), Creator<CDeviceKeyButtonUI>());
     registry.Register(QStringLiteral("CCloudShareListItemUI"), Creator<CCloudShareListItemUI>());
-    registry.Register(QStringLiteral("CComboEditContainerElementUI"), Creator<CComboEditContainerElementUI>());
+    registry.Register(QStringLiteral("CComboEditContainerElementUI"),
+                      Creator<CComboEditContainerElementUI>());
     registry.Register(QStringLiteral("CHandImgButtonUI"), Creator<CHandImgButtonUI>());
     registry.Register(QStringLiteral("CHandImgSelectButtonUI"), Creator<CHandImgSelectButtonUI>());
     registry.Register(QStringLiteral("CRedioMacroButtonUI"), Creator<CRedioMacroButtonUI>());
@@ -41,7 +41,8 @@ void RegisterCustomControls(ControlRegistry& registry) {
     registry.RegisterAlias(QStringLiteral("AudioRecord"), QStringLiteral("CAudioRecordUI"));
     registry.RegisterAlias(QStringLiteral("HandImgSelectButton"), QStringLiteral("CHandImgSelectButtonUI"));
     registry.RegisterAlias(QStringLiteral("RedioMacroButton"), QStringLiteral("CRedioMacroButtonUI"));
-    registry.RegisterAlias(QStringLiteral("ComboEditContainerElement"), QStringLiteral("CComboEditContainerElementUI"));
+    registry.RegisterAlias(QStringLiteral("ComboEditContainerElement"),
+                           QStringLiteral("CComboEditContainerElementUI"));
     registry.RegisterAlias(QStringLiteral("Wnd"), QStringLiteral("CWndUI"));
     registry.RegisterAlias(QStringLiteral("ChartView"), QStringLiteral("CChartViewUI"));
     registry.RegisterAlias(QStringLiteral("CloudShareListItemUI"), QStringLiteral("CCloudShareListItemUI"));

@@ -8,7 +8,6 @@
 #include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSvgRenderer>
-
 #include <algorithm>
 #include <utility>
 
@@ -23,8 +22,8 @@ std::function<QString()>& Resolver() {
 
 QString DefaultSkinFolder() {
     const QDir program(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {QStringLiteral("data/skin"), QStringLiteral("skin"),
-                                     QStringLiteral("../share/holta-wvn52/skin")}) {
+    for (const QString& candidate :
+         {QStringLiteral("data/skin"), QStringLiteral("skin"), QStringLiteral("../share/holta-wvn52/skin")}) {
         if (program.exists(candidate)) {
             return program.filePath(candidate);
         }
@@ -101,7 +100,9 @@ void SetSkinFolderResolver(std::function<QString()> resolver) {
     MissingFiles().clear();
 }
 
-QString SkinFolder() { return Resolver() ? Resolver()() : DefaultSkinFolder(); }
+QString SkinFolder() {
+    return Resolver() ? Resolver()() : DefaultSkinFolder();
+}
 
 QString ResolveImagePath(const QString& file) {
     if (file.isEmpty() || file.startsWith(QLatin1Char(':')) || QDir::isAbsolutePath(file)) {

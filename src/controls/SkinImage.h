@@ -3,7 +3,6 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -15,8 +14,8 @@ namespace holta::controls {
 // "file='name' source='l,t,r,b' fade='n'" ("res='name'" is read like "file").
 struct ImageString {
     QString file;
-    std::optional<QRect> source;   // picture pixels to show; right and bottom exclusive
-    int fade = 255;                // 0 transparent … 255 opaque
+    std::optional<QRect> source; // picture pixels to show; right and bottom exclusive
+    int fade = 255;              // 0 transparent … 255 opaque
 
     bool IsEmpty() const { return file.isEmpty(); }
 };

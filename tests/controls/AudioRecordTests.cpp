@@ -2,7 +2,6 @@
 #include "controls/CAudioRecordUI.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace holta::controls::test {
@@ -20,11 +19,13 @@ TEST(AudioRecord, StartsWithARampOverTheFirst256Samples) {
 struct BarCase {
     const char* name;
     qint32 level;
-    int top;      // of a bar in a strip from y 10, 40 high (bottom row 49)
+    int top; // of a bar in a strip from y 10, 40 high (bottom row 49)
     int height;
 };
 
-void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AudioBarTest : public ::testing::TestWithParam<BarCase> {};
 
@@ -39,18 +40,18 @@ TEST_P(AudioBarTest, BarRisesFromTheBottomByLevelOver8192) {
     EXPECT_EQ(bars[0].height(), c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, AudioBarTest,
-    ::testing::Values(BarCase{"Silent", 0, 50, 0},
-                      BarCase{"Full", 8192, 10, 40},
-                      BarCase{"Half", 4096, 30, 20},
-                      // 40 × 300 ÷ 8192 = 1.46, truncated to 1 pixel.
-                      BarCase{"TruncatesTowardZero", 300, 49, 1},
-                      BarCase{"JustBelowOnePixel", 204, 50, 0},
-                      BarCase{"LouderThanFullStaysInside", 1'000'000, 10, 40},
-                      BarCase{"NoOverflowForHugeLevels", 2'000'000'000, 10, 40},
-                      BarCase{"NegativeShowsNothing", -5000, 50, 0}),
-    [](const ::testing::TestParamInfo<BarCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, AudioBarTest,
+                         ::testing::Values(BarCase{"Silent", 0, 50, 0}, BarCase{"Full", 8192, 10, 40},
+                                           BarCase{"Half", 4096, 30, 20},
+                                           // 40 × 300 ÷ 8192 = 1.46, truncated to 1 pixel.
+                                           BarCase{"TruncatesTowardZero", 300, 49, 1},
+                                           BarCase{"JustBelowOnePixel", 204, 50, 0},
+                                           BarCase{"LouderThanFullStaysInside", 1'000'000, 10, 40},
+                                           BarCase{"NoOverflowForHugeLevels", 2'000'000'000, 10, 40},
+                                           BarCase{"NegativeShowsNothing", -5000, 50, 0}),
+                         [](const ::testing::TestParamInfo<BarCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(AudioRecord, BarsEverySecondColumnUntilTheRightEdge) {
     const std::vector<qint32> levels(500, 8192);

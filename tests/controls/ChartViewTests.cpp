@@ -47,7 +47,8 @@ TEST(ChartView, ZeroTotalHasNoSlices) {
 
 TEST(ChartView, HistogramBarsScaleToTheLargestValue) {
     // 200 × 125 with text: band 25, H = 100; bar width 20, spacing (200 / 20) × 2 = 20.
-    const auto bars = CChartViewUI::LayOutHistogram(QRect(0, 0, 200, 125), {{"a", 50}, {"b", 100}, {"c", 33}}, 20, true);
+    const auto bars =
+        CChartViewUI::LayOutHistogram(QRect(0, 0, 200, 125), {{"a", 50}, {"b", 100}, {"c", 33}}, 20, true);
     ASSERT_EQ(bars.size(), 3u);
     EXPECT_EQ(bars[0].bar, QRect(20, 50, 20, 50));
     EXPECT_EQ(bars[1].bar, QRect(60, 0, 20, 100));

@@ -14,7 +14,9 @@ struct SweepCase {
     int sweep;
 };
 
-void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CircleSweepTest : public ::testing::TestWithParam<SweepCase> {};
 
@@ -30,7 +32,7 @@ TEST_P(CircleSweepTest, SweepIsValueOverRangeInWholeDegrees) {
 INSTANTIATE_TEST_SUITE_P(
     Sweeps, CircleSweepTest,
     ::testing::Values(SweepCase{"Empty", 0, 100, 0, 0}, SweepCase{"Quarter", 0, 100, 25, 90},
-                      SweepCase{"Truncated", 0, 7, 1, 51},   // 51.43°
+                      SweepCase{"Truncated", 0, 7, 1, 51}, // 51.43°
                       SweepCase{"AlmostFull", 0, 1000, 999, 359}, SweepCase{"Full", 0, 100, 100, 360},
                       // The value counts from zero, not from the minimum: with a
                       // minimum of 10 the value 10 is already a sixth of the ring.
@@ -46,7 +48,7 @@ TEST(CircleProgress, ArcStartsAtTheBottomAndRunsClockwise) {
     ring.SetBackgroundColour(Qt::black);
     ring.SetForegroundColour(Qt::red);
     ring.setRange(0, 100);
-    ring.setValue(25);   // bottom to left
+    ring.setValue(25); // bottom to left
     const QImage image = ring.grab().toImage();
     EXPECT_EQ(image.pixelColor(47, 95), QColor(Qt::red)) << "bottom";
     EXPECT_EQ(image.pixelColor(38, 94), QColor(Qt::red)) << "bottom, left of centre";

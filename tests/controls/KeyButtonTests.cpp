@@ -1,12 +1,10 @@
-#include "Printers.h"
 #include "NotifyLog.h"
-
+#include "Printers.h"
 #include "controls/CDeviceKeyButtonUI.h"
 
 #include <QEvent>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace holta::controls::test {
@@ -60,7 +58,7 @@ TEST_F(KeyButtonTest, StartsUnlitUnmarkedAndUnselected) {
 
 TEST_F(KeyButtonTest, DoubleClickSendsDbclickInsteadOfASecondClick) {
     QSignalSpy clicked(&m_key, &QAbstractButton::clicked);
-    QTest::mouseClick(&m_key, Qt::LeftButton);   // the first click of the pair
+    QTest::mouseClick(&m_key, Qt::LeftButton); // the first click of the pair
     QTest::mouseDClick(&m_key, Qt::LeftButton);
     EXPECT_TRUE(m_key.isDown()) << "held down until released";
     QTest::mouseRelease(&m_key, Qt::LeftButton);
@@ -100,7 +98,7 @@ TEST(KeyButtonColour, UnpacksRedLowGreenMiddleBlueHigh) {
 }
 
 TEST_F(KeyButtonTest, LitKeyShowsItsColour) {
-    m_key.SetLight(0x0000FF00, 255, true);   // green
+    m_key.SetLight(0x0000FF00, 255, true); // green
     const QImage lit = m_key.grab().toImage();
     m_key.SetLight(0x0000FF00, 255, false);
     const QImage dark = m_key.grab().toImage();

@@ -1,6 +1,5 @@
-#include "Printers.h"
 #include "NotifyLog.h"
-
+#include "Printers.h"
 #include "controls/CCloudShareListItemUI.h"
 #include "controls/CComboEditContainerElementUI.h"
 
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 namespace holta::controls::test {
@@ -47,7 +45,8 @@ TEST_F(ComboEditRowTest, ClickSelectsAloneAndSendsItemclick) {
     QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(m_first->IsSelected());
     EXPECT_FALSE(m_second->IsSelected());
-    EXPECT_EQ(m_log.Types(), (std::vector<QString>{QStringLiteral("itemselect"), QStringLiteral("itemclick")}));
+    EXPECT_EQ(m_log.Types(),
+              (std::vector<QString>{QStringLiteral("itemselect"), QStringLiteral("itemclick")}));
 }
 
 TEST_F(ComboEditRowTest, CtrlClickTogglesAndKeepsOthers) {
@@ -61,7 +60,8 @@ TEST_F(ComboEditRowTest, CtrlClickTogglesAndKeepsOthers) {
 
 TEST_F(ComboEditRowTest, EnterActivatesThenSendsReturn) {
     QTest::keyClick(m_first, Qt::Key_Return);
-    EXPECT_EQ(m_log.Types(), (std::vector<QString>{QStringLiteral("itemactivate"), QStringLiteral("return")}));
+    EXPECT_EQ(m_log.Types(),
+              (std::vector<QString>{QStringLiteral("itemactivate"), QStringLiteral("return")}));
     m_log.sent.clear();
     m_first->setEnabled(false);
     QTest::keyClick(m_first, Qt::Key_Return);
@@ -112,7 +112,8 @@ TEST(CloudShareRow, DoubleClickActivatesAndHoverFramesUnselectedRow) {
 
     row->Select(true);
     const QImage selected = row->grab().toImage();
-    EXPECT_EQ(selected.pixelColor(199, 15), selected.pixelColor(100, 15)) << "a selected row shows no hover frame";
+    EXPECT_EQ(selected.pixelColor(199, 15), selected.pixelColor(100, 15))
+        << "a selected row shows no hover frame";
 }
 
 } // namespace

@@ -1,20 +1,20 @@
-#include "Printers.h"
 #include "NotifyLog.h"
+#include "Printers.h"
 #include "SkinFolderFixture.h"
-
 #include "controls/CHandImgSelectButtonUI.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace holta::controls::test {
 namespace {
 
 // Edges as left, top, right, bottom.
-QRect Edges(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+QRect Edges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
 
 class PictureViewTest : public SkinFolderFixture {
 protected:
@@ -54,15 +54,15 @@ struct DragStep {
 TEST_F(PictureViewTest, DraggingMovesTheWindowAndStopsAtThePictureEdges) {
     m_view.SetHandImage(MakePicture(QStringLiteral("big.png"), {200, 150}));
     const DragStep steps[] = {
-        {-30, 0, Edges(30, 0, 130, 60)},     // left shows more of the right side
-        {-100, 0, Edges(100, 0, 200, 60)},   // stops at the right edge, width kept
-        {-5, 0, Edges(100, 0, 200, 60)},     // already there
+        {-30, 0, Edges(30, 0, 130, 60)},   // left shows more of the right side
+        {-100, 0, Edges(100, 0, 200, 60)}, // stops at the right edge, width kept
+        {-5, 0, Edges(100, 0, 200, 60)},   // already there
         {20, 0, Edges(80, 0, 180, 60)},
-        {150, 0, Edges(0, 0, 100, 60)},      // past the left edge: left becomes 0
-        {0, -70, Edges(0, 70, 100, 130)},    // up shows lower parts
-        {0, -70, Edges(0, 90, 100, 150)},    // stops at the bottom edge
+        {150, 0, Edges(0, 0, 100, 60)},   // past the left edge: left becomes 0
+        {0, -70, Edges(0, 70, 100, 130)}, // up shows lower parts
+        {0, -70, Edges(0, 90, 100, 150)}, // stops at the bottom edge
         {0, 40, Edges(0, 50, 100, 110)},
-        {-10, 200, Edges(10, 0, 110, 60)},   // both axes at once
+        {-10, 200, Edges(10, 0, 110, 60)}, // both axes at once
     };
     for (const DragStep& step : steps) {
         DragBy(step.dx, step.dy);

@@ -13,10 +13,8 @@
 #include "controls/ControlRegistry.h"
 
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace holta::controls::test {
@@ -27,12 +25,13 @@ struct NameCase {
     std::function<bool(QWidget*)> isRightClass;
 };
 
-template <typename Control>
-std::function<bool(QWidget*)> Is() {
+template <typename Control> std::function<bool(QWidget*)> Is() {
     return [](QWidget* w) { return qobject_cast<Control*>(w) != nullptr; };
 }
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegistryTest : public ::testing::TestWithParam<NameCase> {
 protected:
@@ -56,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"CHandImgButtonUI", Is<CHandImgButtonUI>()},
                       NameCase{"CHandImgSelectButtonUI", Is<CHandImgSelectButtonUI>()},
                       NameCase{"CRedioMacroButtonUI", Is<CRedioMacroButtonUI>()},
-                      NameCase{"CAudioRecordUI", Is<CAudioRecordUI>()},
-                      NameCase{"CWndUI", Is<CWndUI>()},
+                      NameCase{"CAudioRecordUI", Is<CAudioRecordUI>()}, NameCase{"CWndUI", Is<CWndUI>()},
                       NameCase{"CChartViewUI", Is<CChartViewUI>()},
                       NameCase{"CComboEditContainerElementUI", Is<CComboEditContainerElementUI>()},
                       NameCase{"CCloudShareListItemUI", Is<CCloudShareListItemUI>()},
@@ -69,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"RedioMacroButton", Is<CRedioMacroButtonUI>()},
                       NameCase{"AudioRecord", Is<CAudioRecordUI>()},
                       NameCase{"ComboEditContainerElement", Is<CComboEditContainerElementUI>()},
-                      NameCase{"Wnd", Is<CWndUI>()},
-                      NameCase{"ChartView", Is<CChartViewUI>()},
+                      NameCase{"Wnd", Is<CWndUI>()}, NameCase{"ChartView", Is<CChartViewUI>()},
                       NameCase{"CloudShareListItemUI", Is<CCloudShareListItemUI>()},
                       NameCase{"devicekeybutton", Is<CDeviceKeyButtonUI>()}),
     [](const ::testing::TestParamInfo<NameCase>& param) {
@@ -80,10 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Registry, RegistersInStartUpOrder) {
     ControlRegistry registry;
     RegisterCustomControls(registry);
-    const QStringList expected{
-        "CCircleProgressUI", "CChartViewUI",           "CWndUI",           "CSelectPanelUI",
-        "CDeviceKeyButtonUI", "CCloudShareListItemUI", "CComboEditContainerElementUI", "CHandImgButtonUI",
-        "CHandImgSelectButtonUI", "CRedioMacroButtonUI", "CAudioRecordUI"};
+    const QStringList expected{"CCircleProgressUI",
+                               "CChartViewUI",
+                               "CWndUI",
+                               "CSelectPanelUI",
+                               "CDeviceKeyButtonUI",
+                               "CCloudShareListItemUI",
+                               "CComboEditContainerElementUI",
+                               "CHandImgButtonUI",
+                               "CHandImgSelectButtonUI",
+                               "CRedioMacroButtonUI",
+                               "CAudioRecordUI"};
     EXPECT_EQ(registry.ClassNames(), expected);
 }
 

@@ -1,6 +1,5 @@
 #include "Printers.h"
 #include "SkinFolderFixture.h"
-
 #include "controls/CAudioRecordUI.h"
 #include "controls/CChartViewUI.h"
 #include "controls/CCircleProgressUI.h"
@@ -17,10 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace holta::controls::test {
 namespace {
@@ -35,7 +32,8 @@ protected:
         const QString folder = qEnvironmentVariable("HOLTA_CONTROLS_RENDER_DIR");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
-            EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+            EXPECT_TRUE(
+                picture.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
         }
     }
 };
@@ -44,8 +42,8 @@ TEST_F(RenderTest, KeyPanelWithLightsMarksAndSelection) {
     CSelectPanelUI panel;
     panel.setAutoFillBackground(true);
     panel.resize(420, 150);
-    const char* legends[] = {"Esc", "F1", "F2", "F3", "F4", "F5", "F6", "~", "1", "2", "3", "4", "5", "6",
-                             "Tab", "Q", "W", "E", "R", "T", "Y"};
+    const char* legends[] = {"Esc", "F1", "F2", "F3",  "F4", "F5", "F6", "~", "1", "2", "3",
+                             "4",   "5",  "6",  "Tab", "Q",  "W",  "E",  "R", "T", "Y"};
     const quint32 colours[] = {0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF};
     std::vector<CDeviceKeyButtonUI*> keys;
     for (int i = 0; i < 21; ++i) {
@@ -86,21 +84,24 @@ TEST_F(RenderTest, RingsChartsAndWaveform) {
     }
     auto* pie = new CChartViewUI(&board);
     pie->setGeometry(300, 10, 320, 170);
-    for (const auto& [name, value] : {std::pair{"Keyboard", 42.0}, {"Mouse", 27.0}, {"Headset", 18.0}, {"Pad", 9.0}}) {
+    for (const auto& [name, value] :
+         {std::pair{"Keyboard", 42.0}, {"Mouse", 27.0}, {"Headset", 18.0}, {"Pad", 9.0}}) {
         pie->AddItem(QString::fromLatin1(name), value);
     }
     auto* bars = new CChartViewUI(&board);
     bars->setGeometry(300, 190, 320, 160);
     bars->SetView(QStringLiteral("histpgram"));
     bars->SetPillarImageWidth(22);
-    for (const auto& [name, value] : {std::pair{"Mon", 3.0}, {"Tue", 5.0}, {"Wed", 2.0}, {"Thu", 7.0}, {"Fri", 4.0}}) {
+    for (const auto& [name, value] :
+         {std::pair{"Mon", 3.0}, {"Tue", 5.0}, {"Wed", 2.0}, {"Thu", 7.0}, {"Fri", 4.0}}) {
         bars->AddItem(QString::fromLatin1(name), value);
     }
     auto* wave = new CAudioRecordUI(&board);
     wave->setGeometry(20, 120, 260, 60);
     std::vector<qint32> levels(500);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        levels[i] = static_cast<qint32>(4096 + 3500 * std::sin(static_cast<double>(i) / 9.0) * std::cos(static_cast<double>(i) / 31.0));
+        levels[i] = static_cast<qint32>(4096 + 3500 * std::sin(static_cast<double>(i) / 9.0) *
+                                                   std::cos(static_cast<double>(i) / 31.0));
     }
     wave->SetLevels(levels);
     auto* record = new CRedioMacroButtonUI(&board);
@@ -135,8 +136,9 @@ TEST_F(RenderTest, LightImageTakesTheKeyColourAndLevel) {
     // A white ring as the light shape: the key's colour fills it, nothing else.
     QFile svg(m_skin.filePath(QStringLiteral("light.svg")));
     ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
-              R"(<rect x="3" y="3" width="34" height="34" rx="6" fill="none" stroke="white" stroke-width="4"/></svg>)");
+    svg.write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+        R"(<rect x="3" y="3" width="34" height="34" rx="6" fill="none" stroke="white" stroke-width="4"/></svg>)");
     svg.close();
     QWidget row;
     row.setAutoFillBackground(true);
@@ -149,9 +151,9 @@ TEST_F(RenderTest, LightImageTakesTheKeyColourAndLevel) {
         key->setText(QString::number(i + 1));
         keys.push_back(key);
     }
-    keys[0]->SetLight(0x0000FF, 255, true);   // red, full
-    keys[1]->SetLight(0x0000FF, 80, true);    // red, dim
-    keys[2]->SetLight(0x0000FF, 255, false);  // off
+    keys[0]->SetLight(0x0000FF, 255, true);  // red, full
+    keys[1]->SetLight(0x0000FF, 80, true);   // red, dim
+    keys[2]->SetLight(0x0000FF, 255, false); // off
     row.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
     const QColor full = keys[0]->grab().toImage().pixelColor(3, 20);

@@ -1,15 +1,12 @@
-#include "Printers.h"
 #include "NotifyLog.h"
-
+#include "Printers.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CSelectPanelUI.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
-
 #include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 
@@ -29,7 +26,7 @@ protected:
         auto* box = new QWidget(&m_panel);
         box->setGeometry(200, 60, 100, 70);
         m_keys.push_back(new CDeviceKeyButtonUI(box));
-        m_keys.back()->setGeometry(10, 10, 40, 40);   // (210, 70) on the panel
+        m_keys.back()->setGeometry(10, 10, 40, 40); // (210, 70) on the panel
         for (std::size_t i = 0; i < m_keys.size(); ++i) {
             m_keys[i]->setText(QString::number(i));
         }
@@ -77,7 +74,9 @@ struct DragCase {
     bool notifies;
 };
 
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelectPanelDragTest : public SelectPanelTest, public ::testing::WithParamInterface<DragCase> {};
 

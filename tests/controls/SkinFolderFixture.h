@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace holta::controls::test {

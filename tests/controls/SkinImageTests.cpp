@@ -1,10 +1,8 @@
 #include "Printers.h"
 #include "SkinFolderFixture.h"
-
 #include "controls/SkinImage.h"
 
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace holta::controls::test {
@@ -18,7 +16,8 @@ TEST(ImageString, BareNameIsTheFile) {
 }
 
 TEST(ImageString, ReadsFileSourceAndFade) {
-    const ImageString image = ParseImageString(QStringLiteral("file='a b.png' source='10,20,110,60' fade='300'"));
+    const ImageString image =
+        ParseImageString(QStringLiteral("file='a b.png' source='10,20,110,60' fade='300'"));
     EXPECT_EQ(image.file, QStringLiteral("a b.png"));
     ASSERT_TRUE(image.source.has_value());
     EXPECT_EQ(*image.source, QRect(10, 20, 100, 40));
@@ -45,7 +44,8 @@ TEST_F(DrawImageTest, SourceBeyondThePictureDrawsOnlyWhatExists) {
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
     // The right half of the source lies past the picture.
-    EXPECT_TRUE(DrawImageString(painter, QRectF(0, 0, 40, 20), QStringLiteral("file='p.png' source='0,0,40,20'")));
+    EXPECT_TRUE(
+        DrawImageString(painter, QRectF(0, 0, 40, 20), QStringLiteral("file='p.png' source='0,0,40,20'")));
     painter.end();
     EXPECT_EQ(canvas.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(canvas.pixelColor(15, 5), QColor(Qt::green));
@@ -60,7 +60,8 @@ TEST_F(DrawImageTest, MissingFileDrawsNothing) {
 }
 
 TEST_F(DrawImageTest, NamesResolveInTheSkinFolder) {
-    EXPECT_EQ(ResolveImagePath(QStringLiteral("keys\\cap.png")), m_skin.filePath(QStringLiteral("keys/cap.png")));
+    EXPECT_EQ(ResolveImagePath(QStringLiteral("keys\\cap.png")),
+              m_skin.filePath(QStringLiteral("keys/cap.png")));
     EXPECT_EQ(ResolveImagePath(QStringLiteral("/abs/x.png")), QStringLiteral("/abs/x.png"));
     EXPECT_EQ(ResolveImagePath(QStringLiteral(":/res/x.png")), QStringLiteral(":/res/x.png"));
 }

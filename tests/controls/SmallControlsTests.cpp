@@ -1,6 +1,5 @@
 #include "NotifyLog.h"
 #include "Printers.h"
-
 #include "controls/AttributeTarget.h"
 #include "controls/CChartViewUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
@@ -13,9 +12,7 @@
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace holta::controls::test {
@@ -29,7 +26,7 @@ TEST(RedioMacroButton, PulseFadesBetween80And255) {
         button.StepPulse();
         levels.push_back(button.PulseLevel());
     }
-    const std::vector<int> expected{235, 215, 195, 175, 155, 135, 115, 95, 80, 100,
+    const std::vector<int> expected{235, 215, 195, 175, 155, 135, 115, 95,  80,  100,
                                     120, 140, 160, 180, 200, 220, 240, 255, 235, 215};
     EXPECT_EQ(levels, expected);
 }
@@ -75,7 +72,7 @@ TEST(WndHost, HostedWidgetFollowsPlaceAndVisibility) {
     auto* host = new CWndUI(&window);
     host->setGeometry(10, 20, 120, 80);
     auto guest = std::make_unique<QWidget>();
-    QWidget* hosted = guest.release();   // the host's child from now on
+    QWidget* hosted = guest.release(); // the host's child from now on
     host->SetHostedWidget(hosted);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -113,10 +110,12 @@ struct AttributeCase {
     const char* className;
     const char* attribute;
     const char* value;
-    const char* property;   // where the value shows up
+    const char* property; // where the value shows up
 };
 
-void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.className << "." << c.attribute; }
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << c.className << "." << c.attribute;
+}
 
 class LayoutAttributeTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -126,7 +125,8 @@ TEST_P(LayoutAttributeTest, ReachesTheControl) {
     RegisterCustomControls(registry);
     std::unique_ptr<QWidget> control(registry.Create(QString::fromLatin1(c.className), nullptr));
     ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(ApplyAttribute(control.get(), QString::fromLatin1(c.attribute), QString::fromLatin1(c.value)));
+    EXPECT_TRUE(
+        ApplyAttribute(control.get(), QString::fromLatin1(c.attribute), QString::fromLatin1(c.value)));
     EXPECT_EQ(control->property(c.property).toString(), QString::fromLatin1(c.value));
 }
 

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
-
 #include <gtest/gtest.h>
 
 namespace {
