@@ -2,6 +2,10 @@
 
 #include "devicelink/Log.h"
 #include "devicelink/hid/hidraw/HidrawTransport.h"
+#include "app/Screenshots.h"
+#include "shell/dialogs/AboutWnd.h"
+#include "shell/dialogs/DialogScreenshots.h"
+#include "shell/language/LanguageService.h"
 #include "shell/ui/UiLoader.h"
 
 #include <QLoggingCategory>
@@ -70,14 +74,28 @@ bool Application::Start() {
         m_transport = std::make_shared<hid::HidrawTransport>();
     }
 
+    shell::LanguageService& language = shell::LanguageService::Instance();
+    language.EnsureApplied();
+
     shell::MainWindowServices services;
     services.registry = &m_registry;
+    services.text = [&language](const QString& key) { return language.Text(key); };
+    services.applyTexts = [&language](QWidget* root) { language.ApplyTo(root); };
+    services.showAbout = [](QWidget* parent) {
+        auto* window = qobject_cast<shell::MainWindow*>(parent);
+        shell::CAboutWnd::ShowAbout(parent, window != nullptr ? window->WindowDpi() : 96);
+    };
     services.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     m_window = std::make_unique<shell::MainWindow>(std::move(services));
     if (!m_window->IsValid()) {
         qCCritical(lcApp) << "no main window; ending";
         return false;
     }
+    connect(&language, &shell::LanguageService::LanguageApplied, m_window.get(), &shell::MainWindow::Retranslate);
+    SetDialogScreenshotRenderer([](const QString& dir) {
+        shell::RenderDialogScreenshots(dir);
+        return true;
+    });
     connect(m_instance.get(), &SingleInstance::showRequested, m_window.get(),
             &shell::MainWindow::ShowFromInstanceMessage);
     connect(m_window.get(), &shell::MainWindow::exitRequested, this, [this] {

@@ -51,6 +51,12 @@ DeviceEntry::DeviceEntry(link::DevicePageRecord* record, QString name, QWidget* 
     setAccessibleName(m_name);
 }
 
+void DeviceEntry::SetName(QString name) {
+    m_name = std::move(name);
+    setAccessibleName(m_name);
+    update();
+}
+
 void DeviceEntry::SetConnection(QString text) {
     m_connection = std::move(text);
     update();

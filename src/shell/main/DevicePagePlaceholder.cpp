@@ -12,6 +12,12 @@ DevicePagePlaceholder::DevicePagePlaceholder(link::DevicePageRecord* record, QSt
     setObjectName(QStringLiteral("device_page_") + QString::fromUtf8(record->kindName.c_str()));
 }
 
+void DevicePagePlaceholder::SetTexts(QString name, QString note) {
+    m_name = std::move(name);
+    m_note = std::move(note);
+    update();
+}
+
 void DevicePagePlaceholder::SetConnection(QString text) {
     m_connection = std::move(text);
     update();

@@ -19,6 +19,7 @@ public:
 
     link::DevicePageRecord* Record() const { return m_record; }
     void SetConnection(QString text);
+    void SetTexts(QString name, QString note);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

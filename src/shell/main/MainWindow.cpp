@@ -176,6 +176,27 @@ void MainWindow::ToggleLightControl() {
 
 void MainWindow::SetAwake(bool awake) { m_awake = awake; }
 
+void MainWindow::Retranslate() {
+    if (m_root == nullptr) {
+        return;
+    }
+    if (m_services.applyTexts) {
+        m_services.applyTexts(m_root);
+    }
+    if (m_tray != nullptr) {
+        m_tray->SetTexts(m_services.text);
+    }
+    for (DeviceEntry* entry : m_entries) {
+        const QString name = Text(KindNameKey(entry->Record()->kind));
+        entry->SetName(name);
+        entry->SetConnection(ConnectionText(entry->Record()));
+        if (DevicePagePlaceholder* page = PageFor(entry->Record())) {
+            page->SetTexts(name, Text(QStringLiteral("device_page_note_text")));
+            page->SetConnection(ConnectionText(entry->Record()));
+        }
+    }
+}
+
 QString MainWindow::ConnectionText(const link::DevicePageRecord* record) const {
     if (!record->channel.IsConnected()) {
         return Text(QStringLiteral("device_disconnected_text"));

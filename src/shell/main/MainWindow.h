@@ -61,6 +61,9 @@ public:
     void DevicePageDetached(link::DevicePageRecord* record);
     void SelectDevicePage(link::DevicePageRecord* record);
 
+    // Texts of the current language onto the layout, the tray menu and the device list.
+    void Retranslate();
+
     // The instance message: first pass done, or a second copy asked.
     void ShowFromInstanceMessage();
     // Tray left click.
