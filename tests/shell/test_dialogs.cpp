@@ -83,14 +83,17 @@ TEST_F(MessageBoxTest, DpiOutsideTheAllowedValuesBecomes96) {
         SCOPED_TRACE(given);
         int dpi = 0;
         QSize size;
+        int titleHeight = 0;
         CDialogBase::SetShownHook([&](CDialogBase& box) {
             dpi = box.Dpi();
             size = box.size();
+            titleHeight = Find(box, "title_bar")->height();
             Click(box, "confirm_btn");
         });
         EXPECT_EQ(CMsgWnd::ShowMessage(nullptr, {}, {}, given), 1);
         EXPECT_EQ(dpi, used);
         EXPECT_EQ(size, (QSizeF(440, 230) * (used / 96.0)).toSize());
+        EXPECT_EQ(titleHeight, 40 * used / 96); // the layout's fixed sizes follow the DPI
     }
 }
 

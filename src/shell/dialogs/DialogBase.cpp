@@ -2,6 +2,7 @@
 
 #include "shell/dialogs/DarkTheme.h"
 #include "shell/dialogs/DialogControls.h"
+#include "shell/dialogs/LayoutScaling.h"
 #include "shell/dialogs/WindowDpi.h"
 #include "shell/language/LanguageService.h"
 #include "shell/ui/UiLoader.h"
@@ -103,6 +104,7 @@ void CDialogBase::SetDpi(int dpi, const char* invalidDpiMessage) {
 
 void CDialogBase::Restyle() {
     setFixedSize((QSizeF(m_baseSize) * Scale()).toSize());
+    ScaleLayoutGeometry(m_layout, Scale());
     setStyleSheet(ThemeStyleSheet(Scale()));
     PaintTitleButtons();
     Retranslate();
