@@ -125,6 +125,32 @@ TEST_F(MessageBoxTest, TitleAndMessageAreResolvedAndEmptyOnesKeepTheLayoutText) 
     }
 }
 
+TEST_F(MessageBoxTest, TextFlagPlacesTheMessage) {
+    struct Case {
+        int flag;
+        Qt::Alignment alignment;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {CMsgWnd::kDefaultTextFlag, Qt::AlignHCenter | Qt::AlignVCenter, true},
+        {CMsgWnd::kTextLeft | CMsgWnd::kTextSingleLine, Qt::AlignLeft | Qt::AlignTop, false},
+        {CMsgWnd::kTextRight | CMsgWnd::kTextBottom | CMsgWnd::kTextWordBreak, Qt::AlignRight | Qt::AlignBottom, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        Qt::Alignment alignment;
+        bool wraps = false;
+        CDialogBase::SetShownHook([&](CDialogBase& box) {
+            alignment = Find<QLabel>(box, "MessageText")->alignment();
+            wraps = Find<QLabel>(box, "MessageText")->wordWrap();
+            Click(box, "confirm_btn");
+        });
+        (void)CMsgWnd::ShowMessage(nullptr, {}, QStringLiteral("message_text_6"), 96, c.flag, CMsgWnd::kConfirmOnly);
+        EXPECT_EQ(alignment, c.alignment);
+        EXPECT_EQ(wraps, c.wraps);
+    }
+}
+
 TEST_F(MessageBoxTest, OpenBoxFollowsALanguageSwitch) {
     QString cancel;
     QString message;
@@ -165,6 +191,17 @@ TEST_F(PaletteDialogTest, PresetSelectionFillsTheEditsAndOkReturnsIt) {
     EXPECT_EQ(afterPreset, (Edits{"255", "140", "0"}));
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, 0xFFFF8C00u);
+}
+
+TEST_F(PaletteDialogTest, SevenColourChoiceShowsTheRainbowAndKeepsTheColour) {
+    QString shown;
+    CDialogBase::SetShownHook([&](CDialogBase& dialog) {
+        Click(dialog, "7color");
+        shown = Find(dialog, "color_show_btn")->styleSheet();
+        Click(dialog, "okbtn");
+    });
+    EXPECT_EQ(CColorSelectWnd::PickColour(nullptr, 96, qRgb(1, 2, 3)), std::optional<QRgb>(qRgb(1, 2, 3)));
+    EXPECT_TRUE(shown.contains(QStringLiteral("qlineargradient"))) << shown.toStdString();
 }
 
 TEST_F(PaletteDialogTest, CloseReturnsNothing) {

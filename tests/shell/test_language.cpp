@@ -4,6 +4,7 @@
 #include "shell/language/LanguageService.h"
 #include "shell/language/LanguageTexts.h"
 #include "shell/language/TextApplier.h"
+#include "shell/language/TextFormat.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -89,6 +90,24 @@ TEST(TextKeyTest, KeysAreTellFromTexts) {
     };
     for (const auto& [text, isKey] : cases) {
         EXPECT_EQ(LooksLikeTextKey(QString::fromUtf8(text)), isKey) << text;
+    }
+}
+
+TEST(TextFormatTest, OnlyTheFirstNumberIsSubstituted) {
+    struct Case {
+        const char* format;
+        long long value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Too big (%d).", 3, "Too big (3)."},
+        {"%d and %d", -101, "-101 and %d"},
+        {"100%% sure: %d", 7, "100% sure: 7"},
+        {"%s %n %x %", 5, "%s %n %x %"}, // printf directives stay text
+        {"no number", 1, "no number"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatTextWithNumber(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected)) << c.format;
     }
 }
 
