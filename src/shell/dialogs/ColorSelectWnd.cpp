@@ -85,7 +85,7 @@ CColorSelectWnd::CColorSelectWnd(QWidget* parent, store::DataFolders folders)
     for (QPushButton* seven : {m_sevenColour, m_sevenColourSaved}) {
         if (seven != nullptr) {
             seven->setStyleSheet(QString::fromLatin1(kSevenColourStyle));
-            connect(seven, &QPushButton::clicked, this, [this, seven] { SelectSevenColour(seven); });
+            connect(seven, &QPushButton::clicked, this, &CColorSelectWnd::SelectSevenColour);
         }
     }
     for (QLineEdit* edit : {m_red, m_green, m_blue}) {
@@ -135,11 +135,7 @@ void CColorSelectWnd::ShowSwatch(const Swatch& swatch, bool saved) {
     swatch.button->setProperty("empty", empty);
     swatch.button->setProperty(kUserDataProperty, swatch.userData);
     swatch.button->setStyleSheet(empty ? QString() : ColourStyle(swatch.colour));
-    swatch.button->setToolTip(empty ? QString()
-                                    : QStringLiteral("R %1  G %2  B %3")
-                                          .arg(qRed(swatch.colour))
-                                          .arg(qGreen(swatch.colour))
-                                          .arg(qBlue(swatch.colour)));
+    swatch.button->setToolTip(empty ? QString() : QColor::fromRgb(swatch.colour).name(QColor::HexRgb).toUpper());
     Repolish(swatch.button);
 }
 
@@ -160,7 +156,6 @@ void CColorSelectWnd::SetColour(QRgb colour) { ShowColour(colour, false); }
 
 void CColorSelectWnd::ShowColour(QRgb colour, bool fromPalette) {
     m_colour = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
-    m_sevenColourShown = false;
     if (m_palette != nullptr && !fromPalette) {
         m_palette->SetColor(m_colour);
     }
@@ -193,9 +188,8 @@ void CColorSelectWnd::SelectSaved(int index) {
     ShowColour(swatch.colour, false);
 }
 
-void CColorSelectWnd::SelectSevenColour(QPushButton* option) {
-    Q_UNUSED(option);
-    m_sevenColourShown = true;
+// The seven-colour choice only shows the colour cycle; the chosen colour stays.
+void CColorSelectWnd::SelectSevenColour() {
     if (m_show != nullptr) {
         m_show->setStyleSheet(QString::fromLatin1(kSevenColourStyle));
     }

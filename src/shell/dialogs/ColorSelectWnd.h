@@ -53,7 +53,7 @@ private:
     void ShowSwatch(const Swatch& swatch, bool saved);
     void SelectPreset(int index);
     void SelectSaved(int index);
-    void SelectSevenColour(QPushButton* option);
+    void SelectSevenColour();
     void SaveCurrentColour();
     void MarkSelection();
     void ShowColour(QRgb colour, bool fromPalette);
@@ -73,7 +73,6 @@ private:
     QRgb m_colour = 0xFFFFFFFFu;
     int m_presetSelection = -1;
     int m_savedSelection = -1;
-    bool m_sevenColourShown = false;
 };
 
 } // namespace holta::shell
