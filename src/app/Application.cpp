@@ -6,6 +6,7 @@
 #include "shell/dialogs/AboutWnd.h"
 #include "shell/dialogs/DialogScreenshots.h"
 #include "shell/language/LanguageService.h"
+#include "shell/main/SleepWatcher.h"
 #include "shell/ui/UiLoader.h"
 
 #include <QLoggingCategory>
@@ -91,6 +92,8 @@ bool Application::Start() {
         qCCritical(lcApp) << "no main window; ending";
         return false;
     }
+    auto* sleep = new shell::SleepWatcher(m_window.get());
+    connect(sleep, &shell::SleepWatcher::awakeChanged, m_window.get(), &shell::MainWindow::SetAwake);
     connect(&language, &shell::LanguageService::LanguageApplied, m_window.get(), &shell::MainWindow::Retranslate);
     SetDialogScreenshotRenderer([](const QString& dir) {
         shell::RenderDialogScreenshots(dir);
