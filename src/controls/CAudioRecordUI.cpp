@@ -1,5 +1,7 @@
 #include "controls/CAudioRecordUI.h"
 
+#include "controls/PaintHelpers.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -52,8 +54,8 @@ std::vector<QRect> CAudioRecordUI::BarRects() const {
 void CAudioRecordUI::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Base));
-        const QColor ink = palette().color(QPalette::Highlight);
+        painter.fillRect(rect(), theme::Deep());
+        const QColor ink = theme::Accent();
         for (const QRect& bar : BarRects()) {
             if (!bar.isEmpty()) {
                 painter.fillRect(bar, ink);

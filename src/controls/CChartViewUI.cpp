@@ -177,7 +177,7 @@ QFont CChartViewUI::LabelFont() const {
 }
 
 QColor CChartViewUI::LabelColour() const {
-    return m_textColour.isValid() ? m_textColour : palette().color(QPalette::WindowText);
+    return m_textColour.isValid() ? m_textColour : theme::Text();
 }
 
 void CChartViewUI::PaintLabel(QPainter& painter, const QRect& rect, const QString& text,

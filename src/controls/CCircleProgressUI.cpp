@@ -14,15 +14,14 @@ CCircleProgressUI::CCircleProgressUI(QWidget* parent) : QProgressBar(parent) {
 }
 
 QColor CCircleProgressUI::BackgroundColour() const {
-    return m_background.isValid() ? m_background
-                                  : Mix(palette().color(QPalette::Base), palette().color(QPalette::Mid), 0.5);
+    return m_background.isValid() ? m_background : theme::Raised();
 }
 void CCircleProgressUI::SetBackgroundColour(const QColor& colour) {
     m_background = colour;
     update();
 }
 QColor CCircleProgressUI::ForegroundColour() const {
-    return m_foreground.isValid() ? m_foreground : palette().color(QPalette::Highlight);
+    return m_foreground.isValid() ? m_foreground : theme::Accent();
 }
 void CCircleProgressUI::SetForegroundColour(const QColor& colour) {
     m_foreground = colour;
@@ -107,7 +106,7 @@ void CCircleProgressUI::paintEvent(QPaintEvent* /*event*/) {
         painter.drawPath(arc.subtracted(hole));
     }
     if (isTextVisible()) {
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(theme::Text());
         painter.drawText(inner, Qt::AlignCenter, text());
     }
 }

@@ -17,8 +17,7 @@ void CCloudShareListItemUI::SetHotBorderColour(const QColor& colour) {
 
 void CCloudShareListItemUI::PaintOverRow(QPainter& painter) {
     if (IsHot() && !IsSelected()) {
-        const QColor colour =
-            m_hotBorder.isValid() ? m_hotBorder : WithAlpha(palette().color(QPalette::Highlight), 180);
+        const QColor colour = m_hotBorder.isValid() ? m_hotBorder : WithAlpha(theme::Accent(), 180);
         painter.setPen(QPen(colour, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

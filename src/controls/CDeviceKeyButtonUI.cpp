@@ -101,9 +101,9 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& painter) {
     // A key cap: darker skirt, lighter top face, lifted a little when hot.
     const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = CornerRadius(outer);
-    const QColor base = palette().color(QPalette::Button);
-    const QColor shadow = palette().color(QPalette::Shadow);
-    const QColor light = palette().color(QPalette::Light);
+    const QColor base = theme::Surface();
+    const QColor shadow = theme::Deep();
+    const QColor light = theme::Raised();
     const ButtonLook look = CurrentLook();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -195,13 +195,13 @@ void CDeviceKeyButtonUI::PaintKeysetMark(QPainter& painter) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.setBrush(theme::Accent());
     painter.drawPath(corner);
     painter.restore();
 }
 
 void CDeviceKeyButtonUI::PaintSelection(QPainter& painter) const {
-    const QColor accent = palette().color(QPalette::Highlight);
+    const QColor accent = theme::Accent();
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = CornerRadius(r);
     painter.save();

@@ -46,7 +46,7 @@ void CHandImgButtonUI::leaveEvent(QEvent* event) {
 
 void CHandImgButtonUI::PaintOverStatus(QPainter& painter) {
     if (!m_handImage.isEmpty() && !DrawImageString(painter, rect(), m_handImage)) {
-        PaintMissingPicture(painter, QRectF(rect()).adjusted(3, 3, -3, -3), palette());
+        PaintMissingPicture(painter, QRectF(rect()).adjusted(3, 3, -3, -3));
     }
 }
 

@@ -194,7 +194,7 @@ void CHandImgSelectButtonUI::PaintOverStatus(QPainter& painter) {
         return;
     }
     if (!DrawImageString(painter, rect(), m_drawString)) {
-        PaintMissingPicture(painter, QRectF(rect()).adjusted(2, 2, -2, -2), palette());
+        PaintMissingPicture(painter, QRectF(rect()).adjusted(2, 2, -2, -2));
     }
 }
 

@@ -76,7 +76,7 @@ void CRedioMacroButtonUI::PaintStatusImage(QPainter& painter) {
         return;
     }
     // Painted pulse: the face with a recording dot breathing on it.
-    PaintButtonFace(painter, rect(), palette(), CurrentLook());
+    PaintButtonFace(painter, rect(), CurrentLook());
     const qreal radius = std::min(width(), height()) * 0.18;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -97,11 +97,11 @@ void CSelectPanelUI::ApplySelection() {
 void CSelectPanelUI::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     if (!m_backgroundImage.isEmpty() && !DrawImageString(painter, rect(), m_backgroundImage)) {
-        PaintMissingPicture(painter, rect(), palette());
+        PaintMissingPicture(painter, rect());
     }
     if (m_dragging && !m_selection.isEmpty()) {
         // The rubber band, so the user sees what the drag will take.
-        const QColor accent = palette().color(QPalette::Highlight);
+        const QColor accent = theme::Accent();
         painter.setPen(QPen(WithAlpha(accent, 220), 1));
         painter.setBrush(WithAlpha(accent, 40));
         painter.drawRect(QRectF(m_selection).adjusted(0.5, 0.5, -0.5, -0.5));

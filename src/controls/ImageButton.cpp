@@ -90,7 +90,7 @@ void ImageButton::PaintStatusImage(QPainter& painter) {
         image = m_disabledImage;
     }
     if (!DrawImageString(painter, rect(), image)) {
-        PaintButtonFace(painter, rect(), palette(), look);
+        PaintButtonFace(painter, rect(), look);
     }
 }
 
@@ -100,8 +100,7 @@ void ImageButton::PaintText(QPainter& painter) {
     if (text().isEmpty()) {
         return;
     }
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setPen(isEnabled() ? theme::Text() : theme::MutedText());
     painter.setFont(font());
     painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextShowMnemonic,
                      fontMetrics().elidedText(text(), Qt::ElideRight, width() - 4));

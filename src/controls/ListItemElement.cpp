@@ -98,12 +98,12 @@ void ListItemElement::contextMenuEvent(QContextMenuEvent* event) {
 
 void ListItemElement::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    const QColor accent = palette().color(QPalette::Highlight);
+    const QColor accent = theme::Accent();
     if (m_selected) {
         painter.fillRect(rect(), WithAlpha(accent, 70));
         painter.fillRect(QRect(0, 0, 3, height()), accent);
     } else if (m_hot) {
-        painter.fillRect(rect(), WithAlpha(palette().color(QPalette::Light), 28));
+        painter.fillRect(rect(), WithAlpha(theme::Raised(), 140));
     }
     PaintOverRow(painter);
 }

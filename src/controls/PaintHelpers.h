@@ -4,17 +4,29 @@
 #include <QRectF>
 
 class QPainter;
-class QPalette;
 
 namespace holta::controls {
 
+// The program's dark theme (the colours of the shared style sheet). The
+// controls draw with these rather than the widget palette, which style sheets
+// leave at the platform's light defaults.
+namespace theme {
+QColor Window();  // window background
+QColor Surface(); // buttons, key caps
+QColor Raised();  // hovered surfaces
+QColor Border();
+QColor Deep(); // shadows, recesses
+QColor Text();
+QColor MutedText();
+QColor Accent();
+} // namespace theme
+
 enum class ButtonLook { Normal, Hot, Pushed, Disabled };
 
-// The painted stand-ins for skin images, taken from the widget's palette so
-// that they follow the program's theme.
-void PaintButtonFace(QPainter& painter, const QRectF& rect, const QPalette& palette, ButtonLook look);
+// The painted stand-ins for skin images.
+void PaintButtonFace(QPainter& painter, const QRectF& rect, ButtonLook look);
 // A quiet "picture missing" mark: a framed landscape glyph.
-void PaintMissingPicture(QPainter& painter, const QRectF& rect, const QPalette& palette);
+void PaintMissingPicture(QPainter& painter, const QRectF& rect);
 
 QColor WithAlpha(QColor colour, int alpha);
 // Mixes b into a; amount 0 is a, 1 is b.
