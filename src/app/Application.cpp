@@ -3,6 +3,7 @@
 #include "devicelink/Log.h"
 #include "devicelink/hid/hidraw/HidrawTransport.h"
 #include "app/Screenshots.h"
+#include "controls/SkinImage.h"
 #include "shell/dialogs/AboutWnd.h"
 #include "shell/dialogs/DialogScreenshots.h"
 #include "shell/language/LanguageService.h"
@@ -56,6 +57,8 @@ Application::Application(AppOptions options, QString instanceFolder, std::shared
     : QObject(parent), m_options(std::move(options)), m_instanceFolder(std::move(instanceFolder)),
       m_transport(std::move(transport)) {
     controls::RegisterCustomControls(m_registry);
+    // The controls find their images in the same skin folder as the layouts.
+    controls::SetSkinFolderResolver([] { return shell::UiLoader::SkinFolder(); });
 }
 
 Application::~Application() { Shutdown(); }
