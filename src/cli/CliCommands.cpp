@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/HexDump.h"
+#include "cli/KeyCodeText.h"
 #include "devicelink/sequences/ReadSequences.h"
 
 #include <charconv>
@@ -95,6 +96,40 @@ int RunInfo(CliSession& session, const std::vector<std::string>& args, std::ostr
         const std::size_t length = page->channel.BlockLength();
         out << "key table (" << length << " bytes, " << length / 3 << " key positions):\n"
             << HexDump(std::span<const std::uint8_t>(read.keyTable).first(length));
+    }
+    return kExitOk;
+}
+
+int RunKeys(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int exitCode = kExitOk;
+    link::DeviceInterfaceInfo slot;
+    link::DevicePageRecord* page = ConnectedPage(session, args, err, exitCode, slot);
+    if (page == nullptr) {
+        return exitCode;
+    }
+    if (!link::IsKeyboardKind(page->kind) && !link::IsMouseKind(page->kind)) {
+        err << "holtactl: slot " << args[0] << " (" << link::KindName(slot.kind) << ") has no key table\n";
+        return kExitFailure;
+    }
+    const link::ReadAllResult read = link::ReadAll(page->channel, page->kind);
+    if (read.result != link::kOk) {
+        err << "holtactl: reading the device failed: " << FailureText(read.result) << '\n';
+        return kExitFailure;
+    }
+    PrintSlotHeader(out, slot, *page);
+    const std::size_t positions = read.info[5];
+    out << positions << " key positions (position: code, LED, meaning)\n";
+    for (std::size_t k = 0; k < positions; ++k) {
+        const std::uint8_t* code = &read.keyTable[3 * k];
+        char line[64];
+        std::snprintf(line, sizeof line, "%3zu: %02x %02x %02x  ", k, code[0], code[1], code[2]);
+        out << line;
+        if (!read.keyLedTable.empty() && read.keyLedTable[k] != 0xFF) {
+            std::snprintf(line, sizeof line, "LED %3u  ", read.keyLedTable[k]);
+        } else {
+            std::snprintf(line, sizeof line, "LED   -  ");
+        }
+        out << line << DescribeKeyCode(code[0], code[1], code[2]) << '\n';
     }
     return kExitOk;
 }

@@ -15,6 +15,7 @@ inline constexpr int kExitUsage = 2;     // bad arguments, unknown slot
 
 int RunList(CliSession& session, std::ostream& out, std::ostream& err);
 int RunInfo(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunKeys(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSettings(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace holta::cli

@@ -45,6 +45,7 @@ const char* CliUsage() {
            "                   slot, kind, vid:pid, interface, collection, role\n"
            "  info SLOT        read the device (read-all) and print its information\n"
            "                   block and, for keyboards and mice, its key table\n"
+           "  keys SLOT        the key table of a keyboard or mouse, decoded per position\n"
            "  settings SLOT    print the active onboard profile and its settings record\n"
            "\n"
            "options:\n"

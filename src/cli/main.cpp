@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     if (options->command == "info") {
         return RunInfo(session, options->arguments, std::cout, std::cerr);
     }
+    if (options->command == "keys") {
+        return RunKeys(session, options->arguments, std::cout, std::cerr);
+    }
     if (options->command == "settings") {
         return RunSettings(session, options->arguments, std::cout, std::cerr);
     }
