@@ -1,5 +1,6 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CSelectPanelUI.h"
+#include "devices/keyboard/KeyboardDefaultLayout.h"
 #include "devices/keyboard/KeyboardPicture.h"
 #include "devices/keyboard/KeyboardPictureScreenshot.h"
 #include "devices/keyboard/KeyboardPictureTable.h"
@@ -98,10 +99,27 @@ const std::map<int, QString>& LegendOfCode() {
 const std::set<int> kNonAnsiCodes = {Usage(0x32), Usage(0x64), Usage(0x85), Usage(0x87), Usage(0x88),
                                      Usage(0x89), Usage(0x8A), Usage(0x8B), Usage(0x90), Usage(0x91)};
 
-TEST(KeyboardPictureTable, LegendsAgreeWithTheShippedDefaultCodes) {
-    const std::vector<int> codes = ShippedDefaultCodes();
+// The default codes come from two places that must agree with the picture:
+// the shipped default profile and the keyboard model's layout table.
+std::vector<int> ModelDefaultCodes() {
+    std::vector<int> codes;
+    for (const auto& code : holta::devices::KeyboardDefaultLayout()) {
+        codes.push_back(static_cast<int>(code.ToStored()));
+    }
+    return codes;
+}
+
+struct CodeSource {
+    const char* name;
+    std::vector<int> (*codes)();
+};
+
+class KeyboardPictureLegends : public testing::TestWithParam<CodeSource> {};
+
+TEST_P(KeyboardPictureLegends, AgreeWithTheDefaultCodes) {
+    const std::vector<int> codes = GetParam().codes();
     ASSERT_EQ(codes.size(), kKeyboardPicturePositions);
-    // A few anchors so a damaged data file cannot pass for a right one.
+    // A few anchors so a damaged source cannot pass for a right one.
     EXPECT_EQ(codes[0], Usage(0x29));
     EXPECT_EQ(codes[1], Usage(0x3A));
     EXPECT_EQ(codes[84], Modifier(0x02));
@@ -128,6 +146,11 @@ TEST(KeyboardPictureTable, LegendsAgreeWithTheShippedDefaultCodes) {
     // 104 keys of a full-size ANSI board, Fn, two mode keys and M1-M5.
     EXPECT_EQ(keys, 112);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, KeyboardPictureLegends,
+                         testing::Values(CodeSource{"ShippedProfile", &ShippedDefaultCodes},
+                                         CodeSource{"KeyboardModel", &ModelDefaultCodes}),
+                         [](const testing::TestParamInfo<CodeSource>& source) { return std::string(source.param.name); });
 
 TEST(KeyboardPictureTable, ItemsStayApartAndInsideTheBoard) {
     const auto& table = KeyboardPictureLayout();
