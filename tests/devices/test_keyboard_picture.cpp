@@ -201,6 +201,34 @@ TEST(KeyboardPicture, EveryItemHasExactlyOneButtonOfItsKind) {
     EXPECT_EQ(picture.findChild<holta::controls::CSelectPanelUI*>(QStringLiteral("SelectPanel")), picture.Panel());
 }
 
+// Every name the picture asks for exists in every shipped language, so no
+// tool tip shows a bare language key.
+class KeyboardPictureNames : public testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardPictureNames, EveryKeyNameIsInTheLanguageFile) {
+    QFile file(QStringLiteral(HOLTA_SOURCE_DATA_DIR "/lang/%1.json").arg(QLatin1String(GetParam())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject texts = QJsonDocument::fromJson(file.readAll()).object();
+    ASSERT_FALSE(texts.isEmpty());
+
+    KeyboardPicture picture;
+    std::vector<QString> missing;
+    picture.ApplyKeyNames([&](const QString& key) {
+        if (!texts.contains(key)) {
+            missing.push_back(key);
+        }
+        return texts.value(key).toString();
+    });
+    for (const QString& key : missing) {
+        ADD_FAILURE() << "missing " << key.toStdString();
+    }
+    EXPECT_EQ(picture.KeyButton(34)->toolTip(), texts.value("keyboard_key_BackSpace").toString());
+    EXPECT_FALSE(picture.KeyButton(64)->toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardPictureNames, testing::Values("en", "de", "zh_CN"),
+                         [](const testing::TestParamInfo<const char*>& language) { return std::string(language.param); });
+
 // Sizes from a page-sized picture to a cramped one and to odd aspects.
 const QSize kSizes[] = {{1100, 380}, {1400, 470}, {2000, 300}, {500, 900}, {361, 126}, {3000, 1000}};
 

@@ -98,6 +98,15 @@ void KeyboardPicture::SetLedColours(std::span<const quint32, kKeyboardPicturePos
     update();
 }
 
+void KeyboardPicture::ApplyKeyNames(const std::function<QString(const QString& languageKey)>& text) {
+    const KeyboardPictureTable& table = KeyboardPictureLayout();
+    for (std::size_t position = 0; position < table.size(); ++position) {
+        if (m_keys[position] != nullptr && !table[position].nameKey.isEmpty()) {
+            m_keys[position]->setToolTip(text(table[position].nameKey));
+        }
+    }
+}
+
 QSize KeyboardPicture::sizeHint() const {
     return {1100, 380};
 }

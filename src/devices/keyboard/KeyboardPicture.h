@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <span>
 
 namespace holta::controls {
@@ -39,6 +40,10 @@ public:
     // the low byte up. Each key or light button at that position shows it;
     // black or brightness 0 shows the key unlit. Repaints once.
     void SetLedColours(std::span<const quint32, kKeyboardPicturePositions> colours);
+
+    // Gives every key the tool tip of its full name, looked up by the
+    // language key the picture table holds; keys without one keep none.
+    void ApplyKeyNames(const std::function<QString(const QString& languageKey)>& text);
 
     // Pixels per key unit at the current size, and where the board sits.
     qreal Scale() const { return m_scale; }
