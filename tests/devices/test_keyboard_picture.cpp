@@ -4,6 +4,7 @@
 #include "devices/keyboard/KeyboardPicture.h"
 #include "devices/keyboard/KeyboardPictureScreenshot.h"
 #include "devices/keyboard/KeyboardPictureTable.h"
+#include "sim/FactoryLayout.h"
 
 #include <QFile>
 #include <QImage>
@@ -99,12 +100,23 @@ const std::map<int, QString>& LegendOfCode() {
 const std::set<int> kNonAnsiCodes = {Usage(0x32), Usage(0x64), Usage(0x85), Usage(0x87), Usage(0x88),
                                      Usage(0x89), Usage(0x8A), Usage(0x8B), Usage(0x90), Usage(0x91)};
 
-// The default codes come from two places that must agree with the picture:
-// the shipped default profile and the keyboard model's layout table.
+// The default codes come from three places that must agree with the picture:
+// the shipped default profile, the keyboard model's layout table and the
+// simulated keyboard's factory table.
 std::vector<int> ModelDefaultCodes() {
     std::vector<int> codes;
     for (const auto& code : holta::devices::KeyboardDefaultLayout()) {
         codes.push_back(static_cast<int>(code.ToStored()));
+    }
+    return codes;
+}
+
+// What the simulated keyboard holds from the factory.
+std::vector<int> SimulatorDefaultCodes() {
+    std::vector<int> codes;
+    for (std::size_t position = 0; position < kKeyboardPicturePositions; ++position) {
+        const auto code = holta::sim::KeyboardDefaultCode(position);
+        codes.push_back(code[0] * 65536 + code[1] * 256 + code[2]);
     }
     return codes;
 }
@@ -149,7 +161,8 @@ TEST_P(KeyboardPictureLegends, AgreeWithTheDefaultCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, KeyboardPictureLegends,
                          testing::Values(CodeSource{"ShippedProfile", &ShippedDefaultCodes},
-                                         CodeSource{"KeyboardModel", &ModelDefaultCodes}),
+                                         CodeSource{"KeyboardModel", &ModelDefaultCodes},
+                                         CodeSource{"Simulator", &SimulatorDefaultCodes}),
                          [](const testing::TestParamInfo<CodeSource>& source) { return std::string(source.param.name); });
 
 TEST(KeyboardPictureTable, ItemsStayApartAndInsideTheBoard) {
