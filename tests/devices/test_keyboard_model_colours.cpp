@@ -1,6 +1,5 @@
-#include "test_keyboard_model_fixture.h"
-
 #include "devices/keyboard/KeyColours.h"
+#include "test_keyboard_model_fixture.h"
 
 #include <gtest/gtest.h>
 

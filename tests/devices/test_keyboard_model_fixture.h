@@ -1,19 +1,16 @@
 #pragma once
 
-#include "devices/keyboard/KeyboardDefaultLayout.h"
-#include "devices/keyboard/KeyboardMaps.h"
-
 #include "devicelink/discovery/DeviceTables.h"
 #include "devicelink/sequences/ReadSequences.h"
+#include "devices/keyboard/KeyboardDefaultLayout.h"
+#include "devices/keyboard/KeyboardMaps.h"
 #include "sim/FactoryLayout.h"
 #include "store/MacroStore.h"
 #include "support/SimFixture.h"
 
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace holta::devices::test {

@@ -1,8 +1,7 @@
-#include "test_keyboard_model_fixture.h"
-
-#include "devices/keyboard/KeyboardDownloads.h"
 #include "devices/keyboard/KeyTableImage.h"
+#include "devices/keyboard/KeyboardDownloads.h"
 #include "sim/SimFaults.h"
+#include "test_keyboard_model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +98,9 @@ TEST_P(MissingMacroTest, MacroBeyondTheListFallsBackToTheDefaultCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingMacroTest,
-    ::testing::Values(
-        FallbackCase{"StoredDefault", {0x70, 2, 0}, {0x30, 0xE9, 0x00}, {0x30, 0xE9, 0x00}},
-        FallbackCase{"RepeatedMacro", {0x71, 200, 3}, {0x20, 0x00, 0x29}, {0x20, 0x00, 0x29}},
-        FallbackCase{"DefaultIsMacroToo", {0x70, 5, 0}, {0x70, 9, 0}, {0x20, 0x00, 0x29}}),
+    ::testing::Values(FallbackCase{"StoredDefault", {0x70, 2, 0}, {0x30, 0xE9, 0x00}, {0x30, 0xE9, 0x00}},
+                      FallbackCase{"RepeatedMacro", {0x71, 200, 3}, {0x20, 0x00, 0x29}, {0x20, 0x00, 0x29}},
+                      FallbackCase{"DefaultIsMacroToo", {0x70, 5, 0}, {0x70, 9, 0}, {0x20, 0x00, 0x29}}),
     [](const ::testing::TestParamInfo<FallbackCase>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyboardModelFixture, WithoutAnyMacroListEveryMacroFallsBack) {
@@ -115,8 +113,8 @@ TEST_F(KeyboardModelFixture, WithoutAnyMacroListEveryMacroFallsBack) {
 
 TEST_F(KeyboardModelFixture, RefusedMiddleFrameReturnsTheRefusalAndStops) {
     Attach();
-    sim.keyboard->InjectFault({.kind = sim::SimFault::Kind::Status, .command = kWriteKeyTableCode, .onFrame = 4,
-                               .status = 0xFE});
+    sim.keyboard->InjectFault(
+        {.kind = sim::SimFault::Kind::Status, .command = kWriteKeyTableCode, .onFrame = 4, .status = 0xFE});
     keys[kKeyA].current.code = {0x20, 0x00, 0x05};
 
     const KeyTableDownload download = DownloadKeyTable(channel, maps, readAll.keyTable, keys, macros);
@@ -150,8 +148,8 @@ TEST_F(KeyboardModelFixture, MacroAreaHoldsTheImageTheStoreBuilds) {
     keys[kKeyS].current.code = {0x70, static_cast<std::uint8_t>(first), 0};
     const std::size_t area = std::size_t{readAll.info[6]} * kMacroAreaUnit;
 
-    const KeyTableImage image = BuildKeyTableImage(readAll.keyTable, readAll.info[5], maps, keys,
-                                                   macros.Macros().size());
+    const KeyTableImage image =
+        BuildKeyTableImage(readAll.keyTable, readAll.info[5], maps, keys, macros.Macros().size());
     const MacroDownload download = DownloadMacros(channel, macros, image.slotMacros, readAll.info[6]);
 
     ASSERT_EQ(download.result, link::kOk);
@@ -182,6 +180,76 @@ TEST_F(KeyboardModelFixture, NoMacrosInUseSendsNoMacroArea) {
     EXPECT_EQ(download.result, link::kOk);
     EXPECT_FALSE(download.sent);
     EXPECT_TRUE(FramesWithCode(*sim.keyboard, kWriteMacroCode).empty());
+}
+
+} // namespace
+} // namespace holta::devices::test
+
+namespace holta::devices::test {
+namespace {
+
+constexpr std::uint8_t kReadInfoCode = 0x03;
+
+TEST_F(KeyboardModelFixture, KeyAssignmentsSendTheMacrosThenTheKeysThatUseThem) {
+    Attach();
+    const int first = AddMacro(3);
+    const int second = AddMacro(5);
+    keys[kKeyA].current.code = {0x71, static_cast<std::uint8_t>(second), 4};
+    keys[kKeyS].current.code = {0x70, static_cast<std::uint8_t>(first), 0};
+    keys[kKeyD].current.code = {0x70, 7, 0}; // deleted macro
+
+    const KeyAssignmentDownload download =
+        DownloadKeyAssignments(channel, maps, readAll.keyTable, keys, macros);
+
+    ASSERT_EQ(download.result, link::kOk);
+    EXPECT_EQ(download.surplusEvents, 0);
+    EXPECT_EQ(DeviceCodeOfLayout(kKeyA), (store::KeyCode{0x71, 0, 4}));
+    EXPECT_EQ(DeviceCodeOfLayout(kKeyS), (store::KeyCode{0x70, 1, 0}));
+    EXPECT_EQ(DeviceCodeOfLayout(kKeyD), KeyboardDefaultCode(kKeyD));
+    const store::MacroImage expected =
+        macros.BuildMacroImage({second, first}, std::size_t{readAll.info[6]} * kMacroAreaUnit);
+    const auto area = sim.keyboard->MacroArea();
+    EXPECT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.end(), area.begin()));
+    // Macro area first, key table after it.
+    const auto frames = sim.keyboard->ReceivedFrames();
+    const auto firstKeyFrame =
+        std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[3] == kWriteKeyTableCode; });
+    const auto lastMacroFrame =
+        std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[3] == kWriteMacroCode; });
+    ASSERT_NE(firstKeyFrame, frames.end());
+    ASSERT_NE(lastMacroFrame, frames.rend());
+    EXPECT_LT(lastMacroFrame.base() - frames.begin(), firstKeyFrame - frames.begin());
+}
+
+TEST_F(KeyboardModelFixture, MacrosThatDoNotFitKeepTheKeyTableUnsent) {
+    sim.keyboard->SetInfoByte(6, 1); // a 128-byte macro area
+    Attach();
+    keys[kKeyA].current.code = {0x70, static_cast<std::uint8_t>(AddMacro(40)), 0};
+    const auto before = sim.keyboard->KeyTable();
+
+    const KeyAssignmentDownload download =
+        DownloadKeyAssignments(channel, maps, readAll.keyTable, keys, macros);
+
+    EXPECT_NE(download.result, link::kOk);
+    EXPECT_GT(download.surplusEvents, 0);
+    EXPECT_EQ(sim.keyboard->KeyTable(), before);
+    EXPECT_TRUE(FramesWithCode(*sim.keyboard, kWriteKeyTableCode).empty());
+    EXPECT_TRUE(FramesWithCode(*sim.keyboard, kWriteMacroCode).empty());
+}
+
+TEST_F(KeyboardModelFixture, RefusedInformationReadStopsTheDownloadBeforeAnyWrite) {
+    Attach();
+    sim.keyboard->InjectFault({.kind = sim::SimFault::Kind::Status,
+                               .command = kReadInfoCode,
+                               .onFrame = 1,
+                               .repeat = true,
+                               .status = 0xFE});
+    keys[kKeyA].current.code = {0x20, 0x00, 0x05};
+    EXPECT_EQ(DownloadKeyTable(channel, maps, readAll.keyTable, keys, macros).result, link::kDeviceError);
+    EXPECT_EQ(DownloadKeyAssignments(channel, maps, readAll.keyTable, keys, macros).result,
+              link::kDeviceError);
+    EXPECT_EQ(Begins(), 0);
+    EXPECT_TRUE(FramesWithCode(*sim.keyboard, kWriteKeyTableCode).empty());
 }
 
 } // namespace

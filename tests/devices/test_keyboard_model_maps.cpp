@@ -1,13 +1,11 @@
+#include "devicelink/discovery/DeviceTables.h"
+#include "devicelink/sequences/ReadSequences.h"
 #include "devices/keyboard/KeyboardDefaultLayout.h"
 #include "devices/keyboard/KeyboardMaps.h"
-
-#include "devicelink/sequences/ReadSequences.h"
-#include "devicelink/discovery/DeviceTables.h"
 #include "sim/FactoryLayout.h"
 #include "support/SimFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <vector>
 
@@ -39,7 +37,8 @@ TEST(KeyboardDefaultLayout, AgreesWithTheSimulatedFactoryCodes) {
     const auto& layout = KeyboardDefaultLayout();
     for (std::size_t j = 0; j < layout.size(); ++j) {
         const auto expected = sim::KeyboardDefaultCode(j);
-        EXPECT_EQ(layout[j], (store::KeyCode{expected[0], expected[1], expected[2]})) << "layout position " << j;
+        EXPECT_EQ(layout[j], (store::KeyCode{expected[0], expected[1], expected[2]}))
+            << "layout position " << j;
     }
 }
 

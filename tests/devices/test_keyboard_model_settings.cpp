@@ -1,10 +1,8 @@
-#include "test_keyboard_model_fixture.h"
-
 #include "devices/keyboard/KeyboardSettings.h"
 #include "sim/SimFaults.h"
+#include "test_keyboard_model_fixture.h"
 
 #include <gtest/gtest.h>
-
 #include <numeric>
 
 namespace holta::devices::test {
@@ -40,8 +38,8 @@ KeyboardSettings Settings(std::uint8_t mode, std::uint8_t speed, std::uint8_t re
 
 TEST(KeyboardSettingsRecord, BytesFollowTheRecordLayout) {
     const SettingsRecord record = BuildSettingsRecord(Settings(5, 1, 0x11, 0b101), 2, ModeCodes());
-    const SettingsRecord expected = {2,    0x45, 3, 3, 1, 1, 0x11, 0x22, 0x33, 0, 0, 0, 0,
-                                     0,    0,    0, 0, 0, 2, 1, 0,    1,    3,    0, 0, 4};
+    const SettingsRecord expected = {2, 0x45, 3, 3, 1, 1, 0x11, 0x22, 0x33, 0, 0, 0, 0,
+                                     0, 0,    0, 0, 0, 2, 1,    0,    1,    3, 0, 0, 4};
     EXPECT_EQ(record, expected);
 }
 
@@ -61,7 +59,8 @@ struct RoundTripCase {
     bool receiver;
 };
 
-class SettingsRoundTripTest : public KeyboardModelFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+class SettingsRoundTripTest : public KeyboardModelFixture,
+                              public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(SettingsRoundTripTest, WhatIsWrittenReadsBackTheSame) {
     Attach(GetParam().receiver);
@@ -82,11 +81,12 @@ TEST_P(SettingsRoundTripTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(read.settings, written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsRoundTripTest,
-                         ::testing::Values(RoundTripCase{"Wired", Settings(5, 1, 0x11, 0b101), false},
-                                           RoundTripCase{"Receiver", Settings(12, 4, 0x80, 0b010), true},
-                                           RoundTripCase{"SlowestSpeedAllFlags", Settings(0, 0, 0xFF, 0b111), false}),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRoundTripTest,
+    ::testing::Values(RoundTripCase{"Wired", Settings(5, 1, 0x11, 0b101), false},
+                      RoundTripCase{"Receiver", Settings(12, 4, 0x80, 0b010), true},
+                      RoundTripCase{"SlowestSpeedAllFlags", Settings(0, 0, 0xFF, 0b111), false}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyboardModelFixture, SettingsOfAnotherProfileGoToItsOwnRecord) {
     Attach();
@@ -121,8 +121,8 @@ TEST(KeyboardSettingsRecord, UnknownModeCodeKeepsTheCurrentMode) {
 
 TEST_F(KeyboardModelFixture, RefusedSettingsWriteIsReportedAndTheTransferClosed) {
     Attach();
-    sim.keyboard->InjectFault({.kind = sim::SimFault::Kind::Status, .command = kWriteSettingsCode, .onFrame = 1,
-                               .status = 0xFE});
+    sim.keyboard->InjectFault(
+        {.kind = sim::SimFault::Kind::Status, .command = kWriteSettingsCode, .onFrame = 1, .status = 0xFE});
     EXPECT_EQ(DownloadSettings(channel, Settings(5, 1, 0x11, 0), 0, ModeCodes()), link::kDeviceError);
     EXPECT_EQ(Ends(), 1);
 }

@@ -29,7 +29,8 @@ int WriteKeyColours(link::CommandChannel& channel, const KeyboardMaps& maps, std
     }
     const KeyColourBank bank = BuildKeyColourBank(maps, colours);
     const std::size_t length = 3 * std::min(keyCount, kKeyTablePositions);
-    return channel.WriteKeyColours(std::span<const std::uint8_t>(bank.data(), length), group, link::kKeyColourBankSize);
+    return channel.WriteKeyColours(std::span<const std::uint8_t>(bank.data(), length), group,
+                                   link::kKeyColourBankSize);
 }
 
 } // namespace holta::devices

@@ -34,8 +34,9 @@ struct KeyTableImage {
 // become device slots, handed out in order of first use; a macro number not
 // below `macroCount` never reaches the device: the key's fallback code goes
 // there instead. Layout positions beyond `keys` keep what the keyboard has.
-[[nodiscard]] KeyTableImage BuildKeyTableImage(std::span<const std::uint8_t> keyTableCopy, std::size_t keyCount,
-                                               const KeyboardMaps& maps, std::span<const store::KeyMapEntry> keys,
+[[nodiscard]] KeyTableImage BuildKeyTableImage(std::span<const std::uint8_t> keyTableCopy,
+                                               std::size_t keyCount, const KeyboardMaps& maps,
+                                               std::span<const store::KeyMapEntry> keys,
                                                std::size_t macroCount);
 
 // Replaces, in the key list itself, every assignment of a macro that is not

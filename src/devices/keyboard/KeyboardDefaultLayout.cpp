@@ -6,8 +6,12 @@ namespace {
 
 using store::KeyCode;
 
-constexpr KeyCode Usage(std::uint8_t usage) { return KeyCode{codetype::kKeyboardKey, 0x00, usage}; }
-constexpr KeyCode Modifier(std::uint8_t bit) { return KeyCode{codetype::kKeyboardKey, bit, 0x00}; }
+constexpr KeyCode Usage(std::uint8_t usage) {
+    return KeyCode{codetype::kKeyboardKey, 0x00, usage};
+}
+constexpr KeyCode Modifier(std::uint8_t bit) {
+    return KeyCode{codetype::kKeyboardKey, bit, 0x00};
+}
 
 struct Entry {
     std::size_t position;
@@ -15,6 +19,7 @@ struct Entry {
 };
 
 // Positions not listed hold 20 00 00 (no key there).
+// clang-format off
 constexpr Entry kAssigned[] = {
     {0, Usage(0x29)},   {1, Usage(0x3A)},   {2, Usage(0x3B)},   {3, Usage(0x3C)},   {4, Usage(0x3D)},
     {5, Usage(0x3E)},   {6, Usage(0x3F)},   {7, Usage(0x40)},   {8, Usage(0x41)},   {9, Usage(0x42)},
@@ -45,6 +50,7 @@ constexpr Entry kAssigned[] = {
     {122, KeyCode{0xD0, 0xA2, 0x03}},       {123, KeyCode{0xD0, 0xA2, 0x04}}, {124, KeyCode{0xD0, 0xA2, 0x05}},
     {125, Modifier(modifier::kRightWin)},
 };
+// clang-format on
 
 constexpr std::array<KeyCode, kKeyboardLayoutKeys> BuildLayout() {
     std::array<KeyCode, kKeyboardLayoutKeys> layout{};
@@ -61,7 +67,9 @@ constexpr std::array<KeyCode, kKeyboardLayoutKeys> kLayout = BuildLayout();
 
 } // namespace
 
-const std::array<store::KeyCode, kKeyboardLayoutKeys>& KeyboardDefaultLayout() { return kLayout; }
+const std::array<store::KeyCode, kKeyboardLayoutKeys>& KeyboardDefaultLayout() {
+    return kLayout;
+}
 
 store::KeyCode KeyboardDefaultCode(std::size_t layoutPosition) {
     return layoutPosition < kLayout.size() ? kLayout[layoutPosition] : Usage(0x00);

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMacroAreaUnit = 128;
 struct KeyTableDownload {
     int result = link::kNoAnswer;
     std::array<std::uint8_t, link::kDeviceInfoLength> info{}; // as read just before the write
-    KeyTableImage image;                                       // what was (or would have been) written
+    KeyTableImage image;                                      // what was (or would have been) written
 };
 
 // Reads the information block again, builds the key table image of `keys`
@@ -45,5 +45,21 @@ struct MacroDownload {
 // count, nothing sent.
 [[nodiscard]] MacroDownload DownloadMacros(link::CommandChannel& channel, const store::CMacroStore& macros,
                                            const std::vector<int>& slotMacros, std::uint8_t macroUnits);
+
+struct KeyAssignmentDownload {
+    int result = link::kNoAnswer;
+    int surplusEvents = 0; // > 0: the macros do not fit; nothing was sent
+    KeyTableImage image;
+};
+
+// A key list with the macros it uses, as the page's save-and-download does:
+// one information read, then the macro area, then the key table. The key
+// table is sent only when the macros are on the device, so no key ever
+// points at a slot that holds another macro or none.
+[[nodiscard]] KeyAssignmentDownload DownloadKeyAssignments(link::CommandChannel& channel,
+                                                           const KeyboardMaps& maps,
+                                                           std::span<const std::uint8_t> keyTableCopy,
+                                                           std::span<const store::KeyMapEntry> keys,
+                                                           const store::CMacroStore& macros);
 
 } // namespace holta::devices

@@ -29,11 +29,15 @@ enum Field : std::size_t {
     kCustomGroup = 25,
 };
 
-bool IsHostDriven(std::uint8_t mode) { return mode == kHostDrivenModeA || mode == kHostDrivenModeB; }
+bool IsHostDriven(std::uint8_t mode) {
+    return mode == kHostDrivenModeA || mode == kHostDrivenModeB;
+}
 
 // The keyboard stores 4 - speed; a speed outside 0-4 would wrap into a
 // meaningless byte, so both directions stay inside the range.
-std::uint8_t InverseSpeed(std::uint8_t value) { return static_cast<std::uint8_t>(kMaxSpeed - std::min(value, kMaxSpeed)); }
+std::uint8_t InverseSpeed(std::uint8_t value) {
+    return static_cast<std::uint8_t>(kMaxSpeed - std::min(value, kMaxSpeed));
+}
 
 } // namespace
 
@@ -98,8 +102,8 @@ KeyboardSettings DecodeSettingsRecord(std::span<const std::uint8_t> record, cons
     return out;
 }
 
-int DownloadSettings(link::CommandChannel& channel, const KeyboardSettings& settings, std::uint8_t activeProfile,
-                     std::span<const std::uint8_t> modeCodes) {
+int DownloadSettings(link::CommandChannel& channel, const KeyboardSettings& settings,
+                     std::uint8_t activeProfile, std::span<const std::uint8_t> modeCodes) {
     if (!channel.IsConnected()) {
         return link::kNoAnswer;
     }

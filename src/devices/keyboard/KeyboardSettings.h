@@ -58,7 +58,8 @@ struct SettingsRead {
 };
 
 // Reads the active onboard profile and its record and decodes it over `current`.
-[[nodiscard]] SettingsRead ReadKeyboardSettings(link::CommandChannel& channel, const KeyboardSettings& current,
+[[nodiscard]] SettingsRead ReadKeyboardSettings(link::CommandChannel& channel,
+                                                const KeyboardSettings& current,
                                                 std::span<const std::uint8_t> modeCodes);
 
 } // namespace holta::devices

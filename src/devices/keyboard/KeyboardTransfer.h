@@ -10,8 +10,7 @@ namespace holta::devices {
 // not stay in transfer mode; after a lost link (no answer, failed write,
 // receiver without device) it is not sent, since it could only wait for its
 // own timeout. Returns the first failure, or kOk.
-template <class Body>
-[[nodiscard]] int RunTransfer(link::CommandChannel& channel, Body&& body) {
+template <class Body> [[nodiscard]] int RunTransfer(link::CommandChannel& channel, Body&& body) {
     const int begin = channel.BeginTransfer();
     if (begin != link::kOk) {
         return begin;
