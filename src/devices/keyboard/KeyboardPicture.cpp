@@ -23,8 +23,10 @@ using controls::CDeviceKeyButtonUI;
 constexpr qreal kCaseMargin = 0.45;
 // Space kept free between neighbouring caps, in key units per side.
 constexpr qreal kCapGap = 0.05;
-// Legend height as a share of the key pitch.
+// Legend height as a share of the key pitch: single letters, digits and
+// signs print larger than words, as on real caps.
 constexpr qreal kLegendHeight = 0.24;
+constexpr qreal kGlyphLegendHeight = 0.3;
 
 QRect SnapToPixels(const QRectF& r) {
     const int left = static_cast<int>(std::lround(r.left()));
@@ -145,8 +147,8 @@ void KeyboardPicture::PlaceButtons() {
         button->setGeometry(SnapToPixels(pixels));
         if (!button->text().isEmpty()) {
             QFont font = button->font();
-            font.setPixelSize(
-                LegendPixelSize(font, button->text(), kLegendHeight * scale, button->width() - 0.2 * scale));
+            const qreal wanted = (button->text().size() == 1 ? kGlyphLegendHeight : kLegendHeight) * scale;
+            font.setPixelSize(LegendPixelSize(font, button->text(), wanted, button->width() - 0.2 * scale));
             button->setFont(font);
         }
     }
