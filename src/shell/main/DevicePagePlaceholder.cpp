@@ -3,6 +3,7 @@
 #include "devicelink/manager/DevicePageRecord.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace holta::shell {
 
@@ -10,6 +11,13 @@ DevicePagePlaceholder::DevicePagePlaceholder(link::DevicePageRecord* record, QSt
                                              QWidget* parent)
     : QWidget(parent), m_record(record), m_name(std::move(name)), m_note(std::move(note)) {
     setObjectName(QStringLiteral("device_page_") + QString::fromUtf8(record->kindName.c_str()));
+}
+
+void DevicePagePlaceholder::SetPicture(QWidget* picture) {
+    // The heading is painted in the top 150 pixels of the card.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(44, 150, 44, 44);
+    layout->addWidget(picture);
 }
 
 void DevicePagePlaceholder::SetTexts(QString name, QString note) {

@@ -20,6 +20,8 @@ public:
     link::DevicePageRecord* Record() const { return m_record; }
     void SetConnection(QString text);
     void SetTexts(QString name, QString note);
+    // A picture of the device below the heading (the page takes it over).
+    void SetPicture(QWidget* picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "shell/main/MainWindow.h"
 
 #include "devicelink/manager/DeviceManager.h"
+#include "devices/keyboard/KeyboardPicture.h"
 #include "shell/main/DeviceEntry.h"
 #include "shell/main/DevicePagePlaceholder.h"
 #include "shell/main/TrayController.h"
@@ -240,6 +241,13 @@ void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
     m_entries.push_back(entry);
 
     auto* page = new DevicePagePlaceholder(record, name, Text(QStringLiteral("device_page_note_text")), m_deviceSwitch);
+    if (link::IsKeyboardKind(record->kind)) {
+        auto* picture = new devices::KeyboardPicture(page);
+        picture->setObjectName(QStringLiteral("keyboard_picture"));
+        picture->ApplyKeyNames([this](const QString& key) { return Text(key); });
+        page->SetPicture(picture);
+        m_router.Attach(picture);
+    }
     m_deviceSwitch->addWidget(page);
     DevicePageAttached(record);
 }
