@@ -22,8 +22,8 @@ std::string FailureText(int result) {
     return std::string(link::ResultText(result)) + " (" + std::to_string(result) + ")";
 }
 
-// The page serving the slot named by the single argument, with its channel
-// connected; on failure prints the error and sets `exitCode`.
+} // namespace
+
 link::DevicePageRecord* ConnectedPage(CliSession& session, const std::vector<std::string>& args,
                                       std::ostream& err, int& exitCode, link::DeviceInterfaceInfo& slotInfo) {
     if (args.size() != 1) {
@@ -51,6 +51,7 @@ link::DevicePageRecord* ConnectedPage(CliSession& session, const std::vector<std
     return page;
 }
 
+namespace {
 void PrintSlotHeader(std::ostream& out, const link::DeviceInterfaceInfo& slot, link::DevicePageRecord& page) {
     out << link::KindName(slot.kind) << ' ' << Hex4(slot.vendorId) << ':' << Hex4(slot.productId) << " via "
         << (page.channel.InReceiverMode() ? "receiver" : "cable") << '\n';

@@ -47,6 +47,8 @@ const char* CliUsage() {
            "                   block and, for keyboards and mice, its key table\n"
            "  keys SLOT        the key table of a keyboard or mouse, decoded per position\n"
            "  settings SLOT    print the active onboard profile and its settings record\n"
+           "  profile SLOT apply FILE.json\n"
+           "                   download a keyboard profile file: keys, macros, settings, colours\n"
            "\n"
            "options:\n"
            "  --simulate       use the built-in simulated devices instead of /dev/hidraw*\n"

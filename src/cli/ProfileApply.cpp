@@ -1,0 +1,136 @@
+#include "cli/ProfileApply.h"
+
+#include "cli/CliCommands.h"
+#include "devicelink/sequences/ReadSequences.h"
+#include "devices/keyboard/KeyColours.h"
+#include "devices/keyboard/KeyboardDownloads.h"
+#include "devices/keyboard/KeyboardSettings.h"
+#include "store/DataFolders.h"
+#include "store/KeyboardProfile.h"
+#include "store/LightNameLists.h"
+
+#include "store/JsonFileHelper.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace holta::cli {
+
+namespace {
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
+// A folder of its own below the system's temporary folder, removed with it.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder() {
+        char name[] = "/tmp/holtactl-XXXXXX";
+        const char* made = mkdtemp(name);
+        path = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
+std::string Failure(int result) { return std::string(link::ResultText(result)) + " (" + std::to_string(result) + ")"; }
+} // namespace
+
+int RunProfile(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 3 || args[1] != "apply") {
+        err << "holtactl: usage: holtactl profile SLOT apply FILE.json\n";
+        return kExitUsage;
+    }
+    const std::filesystem::path file = args[2];
+    if (!std::filesystem::is_regular_file(file)) {
+        err << "holtactl: no profile file " << file.string() << '\n';
+        return kExitUsage;
+    }
+    int exitCode = kExitOk;
+    link::DeviceInterfaceInfo slot;
+    link::DevicePageRecord* page = ConnectedPage(session, {args[0]}, err, exitCode, slot);
+    if (page == nullptr) {
+        return exitCode;
+    }
+    if (!link::IsKeyboardKind(page->kind)) {
+        err << "holtactl: profile apply is available for keyboards only\n";
+        return kExitFailure;
+    }
+
+    const Json::Value document = store::ReadJsonFile(file);
+    if (!document.isObject() || !document.isMember("Device")) {
+        err << "holtactl: " << file.string() << " is not a profile file\n";
+        return kExitFailure;
+    }
+    // Loading fills in missing members and saves them: work on a copy so the
+    // given file is only read.
+    const TemporaryFolder scratch;
+    const std::filesystem::path copy = scratch.path / "profile.Json";
+    std::error_code copyError;
+    std::filesystem::copy_file(file, copy, copyError);
+    if (copyError) {
+        err << "holtactl: cannot read " << file.string() << ": " << copyError.message() << '\n';
+        return kExitFailure;
+    }
+    const store::DataFolders folders = store::DataFolders::FromEnvironment(ProgramFolder());
+    store::CKeyboardProfiledata profile;
+    profile.SetDefaultProfilePath(folders.DefaultProfilePath(store::kKeyboardFolder));
+    profile.SetProfilePath(copy);
+    if (!profile.LoadProfile(copy).isObject()) {
+        err << "holtactl: " << file.string() << " is not a profile file\n";
+        return kExitFailure;
+    }
+
+    link::CommandChannel& channel = page->channel;
+    const link::ReadAllResult read = link::ReadAll(channel, page->kind);
+    if (read.result != link::kOk) {
+        err << "holtactl: reading the keyboard failed: " << Failure(read.result) << '\n';
+        return kExitFailure;
+    }
+    const devices::KeyboardMaps maps = devices::BuildKeyboardMaps(read);
+
+    const store::CMacroStore macros(folders.UserDeviceFolder(store::kKeyboardFolder));
+    const auto keys = profile.ReadKeyList();
+    const auto assignments = devices::DownloadKeyAssignments(channel, maps, read.keyTable, keys, macros);
+    if (assignments.surplusEvents > 0) {
+        err << "holtactl: the macros do not fit the keyboard: " << assignments.surplusEvents
+            << " events too many; nothing was sent\n";
+        return kExitFailure;
+    }
+    if (assignments.result != link::kOk) {
+        err << "holtactl: downloading the keys failed: " << Failure(assignments.result) << '\n';
+        return kExitFailure;
+    }
+    out << "keys and macros: downloaded (" << keys.size() << " keys)\n";
+
+    const store::LightNameLists lists = store::LoadLightNameLists(folders, store::kKeyboardFolder, store::kKeyboardModel);
+    std::vector<std::uint8_t> modeCodes;
+    for (const std::int32_t code : lists.effectCodes) {
+        modeCodes.push_back(static_cast<std::uint8_t>(code & 0xFF));
+    }
+    const link::SettingsReadResult current = link::ReadSettingsRecord(channel, page->kind);
+    const std::uint8_t onboard = current.result == link::kOk ? current.activeProfile : 0;
+    const devices::KeyboardSettings settings{profile.ReadLightInfo(), profile.ReadKeyboardSystem()};
+    if (const int r = devices::DownloadSettings(channel, settings, onboard, modeCodes); r != link::kOk) {
+        err << "holtactl: downloading the settings failed: " << Failure(r) << '\n';
+        return kExitFailure;
+    }
+    out << "settings: downloaded to onboard profile " << static_cast<int>(onboard) << '\n';
+
+    const int group = profile.ReadCustomGroup();
+    const auto colours = profile.ReadCustomColours(group, static_cast<int>(maps.position.size()));
+    if (const int r = devices::WriteKeyColours(channel, maps, read.info[5], colours, group); r != link::kOk) {
+        err << "holtactl: writing the key colours failed: " << Failure(r) << '\n';
+        return kExitFailure;
+    }
+    out << "key colours: custom group " << group << " written\n";
+    return kExitOk;
+}
+
+} // namespace holta::cli
