@@ -1,6 +1,7 @@
 #include "editors/profile/CDeviceProfileUI.h"
 
 #include "controls/PaintHelpers.h"
+#include "editors/profile/ProfileCombo.h"
 #include "editors/profile/ProfileToolButton.h"
 
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QStyledItemDelegate>
 
 namespace holta::editors {
 
@@ -62,9 +62,8 @@ void CDeviceProfileUI::BuildControls() {
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(4);
 
-    m_combo = new QComboBox(this);
+    m_combo = new ProfileCombo(this);
     m_combo->setObjectName(QStringLiteral("device_profile_combo"));
-    m_combo->setItemDelegate(new QStyledItemDelegate(m_combo));
     m_combo->setMinimumWidth(170);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->setMaxVisibleItems(12);
@@ -142,21 +141,19 @@ void CDeviceProfileUI::ApplyStyle() {
                       "#DeviceProfile { background: %1; }"
                       "QComboBox#device_profile_combo, QLineEdit#device_profile_name_edit {"
                       "  background: %2; color: %6; border: 1px solid %4; border-radius: 4px;"
-                      "  min-height: 24px; max-height: 24px; padding: 0 8px; }"
+                      "  min-height: 24px; max-height: 24px; padding: 0 8px; combobox-popup: 0; }"
                       "QComboBox#device_profile_combo:hover { background: %3; }"
                       "QComboBox#device_profile_combo:focus, QComboBox#device_profile_combo:on,"
                       "QLineEdit#device_profile_name_edit { border-color: %8; }"
                       "QLineEdit#device_profile_name_edit { selection-background-color: %8;"
                       "  selection-color: %5; }"
                       "QComboBox#device_profile_combo::drop-down { border: none; width: 20px; }"
-                      "QComboBox#device_profile_combo::down-arrow { width: 0; height: 0;"
-                      "  border-left: 4px solid transparent; border-right: 4px solid transparent;"
-                      "  border-top: 5px solid %7; margin-right: 6px; }"
-                      "QComboBox#device_profile_combo::down-arrow:hover { border-top-color: %8; }"
+                      "QComboBox#device_profile_combo::down-arrow { image: none; width: 0; height: 0; }"
+                      "QComboBox#device_profile_combo:disabled { color: %7; }"
                       "QComboBox#device_profile_combo QAbstractItemView { background: %5; color: %6;"
                       "  border: 1px solid %4; outline: none; padding: 2px; }"
                       "QComboBox#device_profile_combo QAbstractItemView::item { min-height: %9px;"
-                      "  padding: 0 8px; }"
+                      "  padding-left: 8px; border: none; }"
                       "QComboBox#device_profile_combo QAbstractItemView::item:hover { background: %3; }"
                       "QComboBox#device_profile_combo QAbstractItemView::item:selected {"
                       "  background: %8; color: %5; }"
