@@ -175,6 +175,21 @@ TEST_F(ProfileComboTest, AddFillsTheGapLeftByADeletedProfile) {
     EXPECT_EQ(FilesOnDisk(), ListedUuids());
 }
 
+TEST_F(ProfileComboTest, AddStopsAtFiftyProfiles) {
+    while (Combo()->count() < store::kMaxProfiles) {
+        const int before = Combo()->count();
+        m_panel->AddProfile(); // as the menu would; each add runs the previous switch at once
+        ASSERT_EQ(Combo()->count(), before + 1);
+    }
+    EXPECT_FALSE(Button("device_add_btn")->isEnabled());
+    m_panel->AddProfile();
+    EXPECT_EQ(Combo()->count(), store::kMaxProfiles);
+    EXPECT_EQ(ListNames().size(), static_cast<std::size_t>(store::kMaxProfiles));
+    EXPECT_EQ(FilesOnDisk(), ListedUuids());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(Button("device_copy_btn")->isEnabled()) << "copies are not limited";
+}
+
 TEST_F(ProfileComboTest, CopyButtonCopiesTheSelectedProfileWithoutSwitching) {
     Json::Value source = ProfileFile(0);
     source["Device"][0]["MarkerForCopy"] = 7;
