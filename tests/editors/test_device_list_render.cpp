@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVBoxLayout>
@@ -31,15 +32,21 @@ struct DarkColumn {
     QVBoxLayout* column = new QVBoxLayout(&window);
 
     DarkColumn() {
-        window.setStyleSheet(QStringLiteral("background: #14161b;"));
+        window.setObjectName(QStringLiteral("column"));
+        window.setStyleSheet(QStringLiteral("#column { background: #14161b; }"));
         window.setAutoFillBackground(true);
         column->setContentsMargins(14, 14, 14, 14);
         column->setSpacing(8);
     }
+    // Drawn at twice the size, so that the small pictures can be judged.
     QImage Render(int width) {
         window.resize(width, window.sizeHint().height());
         window.show();
-        return window.grab().toImage();
+        QImage image(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(QColor(0x14, 0x16, 0x1b));
+        window.render(&image);
+        return image;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,18 @@ void CMpDevicePowerUI::SetKindAndPowerFlag(int kind, bool powerFlag) {
 
 void CMpDevicePowerUI::Show(bool on) {
     m_layout->setVisible(on);
+}
+
+void CMpDevicePowerUI::paintEvent(QPaintEvent* /*event*/) {
+    if (!m_layout->isVisible()) {
+        return;
+    }
+    // The same card as the device list entries.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x2A, 0x32, 0x3D), 1));
+    p.setBrush(QColor(0x18, 0x1D, 0x24));
+    p.drawRoundedRect(QRectF(m_layout->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 void CMpDevicePowerUI::SetTextLookup(TextLookup lookup) {

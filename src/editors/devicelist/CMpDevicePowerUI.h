@@ -37,6 +37,9 @@ public:
     // The language key of the phone text ("Phone_type_iphone"); empty until a mouse pad status arrives.
     [[nodiscard]] QString PhoneTypeKey() const { return m_phoneKey; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void ApplyPhoneText();
 

@@ -45,10 +45,11 @@ QSize CPowerPictureUI::sizeHint() const {
 void CPowerPictureUI::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     const QRectF box(2, 2, 18, 18);
-    const bool nothing = m_drawing == PowerPicture::PhoneNone;
+    // Pictures of a resting state stay quiet; charging and phones use the picture's colour.
+    const bool nothing = m_drawing == PowerPicture::PhoneNone || m_drawing == PowerPicture::OnBattery;
     PaintPowerPicture(p, box, m_drawing, nothing ? theme::MutedText() : m_colour);
     if (!m_text.isEmpty()) {
-        p.setPen(nothing ? theme::MutedText() : theme::Text());
+        p.setPen(m_drawing == PowerPicture::PhoneNone ? theme::MutedText() : theme::Text());
         p.drawText(QRectF(box.right() + 6, 0, width() - box.right() - 6, height()), Qt::AlignLeft | Qt::AlignVCenter,
                    m_text);
     }
