@@ -9,10 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,7 +38,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_panel.get()));
     }
 
-    static fs::path DefaultProfile() { return fs::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData" / "keyboard.Json"; }
+    static fs::path DefaultProfile() {
+        return fs::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData" / "keyboard.Json";
+    }
 
     ProfilePrompts Prompts() {
         ProfilePrompts prompts;
@@ -107,7 +107,9 @@ protected:
         return uuids;
     }
 
-    Json::Value ProfileFile(int index) const { return store::ReadJsonFile(m_folder / (ListUuid(index) + ".Json")); }
+    Json::Value ProfileFile(int index) const {
+        return store::ReadJsonFile(m_folder / (ListUuid(index) + ".Json"));
+    }
 
     // Adds profiles through the button until the list holds `count`, letting
     // each switch run out.
@@ -326,7 +328,8 @@ struct RefusedRename {
     const char* message;
 };
 
-class ProfileComboRefusedRenameTest : public ProfileComboTest, public ::testing::WithParamInterface<RefusedRename> {};
+class ProfileComboRefusedRenameTest : public ProfileComboTest,
+                                      public ::testing::WithParamInterface<RefusedRename> {};
 
 TEST_P(ProfileComboRefusedRenameTest, ChangesNothingAndSaysWhy) {
     const RefusedRename& c = GetParam();

@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace holta::editors {
 namespace {
@@ -26,8 +24,8 @@ TEST(ProfileComboScreenshot, PanelClosedAndOpen) {
     std::filesystem::create_directories(folder);
 
     CDeviceProfileUI panel;
-    ASSERT_TRUE(panel.InitProfileList(1, folder,
-                                      std::filesystem::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData" / "keyboard.Json"));
+    ASSERT_TRUE(panel.InitProfileList(
+        1, folder, std::filesystem::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData" / "keyboard.Json"));
     panel.AddProfile();
     panel.CopyProfile();
     ASSERT_EQ(panel.RenameProfile(QStringLiteral("Gaming")), 1);
@@ -41,7 +39,8 @@ TEST(ProfileComboScreenshot, PanelClosedAndOpen) {
     EXPECT_TRUE(GrabProfilePanel(panel, false).save(dir.filePath(QStringLiteral("profile_panel.png"))));
     EXPECT_TRUE(GrabProfilePanel(panel, true).save(dir.filePath(QStringLiteral("profile_panel_open.png"))));
     panel.ShowProfileMenu(false);
-    EXPECT_TRUE(GrabProfilePanel(panel, false).save(dir.filePath(QStringLiteral("profile_panel_folded.png"))));
+    EXPECT_TRUE(
+        GrabProfilePanel(panel, false).save(dir.filePath(QStringLiteral("profile_panel_folded.png"))));
 }
 
 } // namespace

@@ -137,29 +137,29 @@ void CDeviceProfileUI::ApplyStyle() {
     const QString muted = theme::MutedText().name();
     const QString accent = theme::Accent().name();
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral(
-                      "#DeviceProfile { background: %1; }"
-                      "QComboBox#device_profile_combo, QLineEdit#device_profile_name_edit {"
-                      "  background: %2; color: %6; border: 1px solid %4; border-radius: 4px;"
-                      "  min-height: 24px; max-height: 24px; padding: 0 8px; combobox-popup: 0; }"
-                      "QComboBox#device_profile_combo:hover { background: %3; }"
-                      "QComboBox#device_profile_combo:focus, QComboBox#device_profile_combo:on,"
-                      "QLineEdit#device_profile_name_edit { border-color: %8; }"
-                      "QLineEdit#device_profile_name_edit { selection-background-color: %8;"
-                      "  selection-color: %5; }"
-                      "QComboBox#device_profile_combo::drop-down { border: none; width: 20px; }"
-                      "QComboBox#device_profile_combo::down-arrow { image: none; width: 0; height: 0; }"
-                      "QComboBox#device_profile_combo:disabled { color: %7; }"
-                      "QComboBox#device_profile_combo QAbstractItemView { background: %5; color: %6;"
-                      "  border: 1px solid %4; outline: none; padding: 2px; }"
-                      "QComboBox#device_profile_combo QAbstractItemView::item { min-height: %9px;"
-                      "  padding-left: 8px; border: none; }"
-                      "QComboBox#device_profile_combo QAbstractItemView::item:hover { background: %3; }"
-                      "QComboBox#device_profile_combo QAbstractItemView::item:selected {"
-                      "  background: %8; color: %5; }"
-                      "QToolTip { background: %5; color: %6; border: 1px solid %4; }")
-                      .arg(window, surface, raised, border, deep, text, muted, accent)
-                      .arg(kItemHeight));
+    setStyleSheet(
+        QStringLiteral("#DeviceProfile { background: %1; }"
+                       "QComboBox#device_profile_combo, QLineEdit#device_profile_name_edit {"
+                       "  background: %2; color: %6; border: 1px solid %4; border-radius: 4px;"
+                       "  min-height: 24px; max-height: 24px; padding: 0 8px; combobox-popup: 0; }"
+                       "QComboBox#device_profile_combo:hover { background: %3; }"
+                       "QComboBox#device_profile_combo:focus, QComboBox#device_profile_combo:on,"
+                       "QLineEdit#device_profile_name_edit { border-color: %8; }"
+                       "QLineEdit#device_profile_name_edit { selection-background-color: %8;"
+                       "  selection-color: %5; }"
+                       "QComboBox#device_profile_combo::drop-down { border: none; width: 20px; }"
+                       "QComboBox#device_profile_combo::down-arrow { image: none; width: 0; height: 0; }"
+                       "QComboBox#device_profile_combo:disabled { color: %7; }"
+                       "QComboBox#device_profile_combo QAbstractItemView { background: %5; color: %6;"
+                       "  border: 1px solid %4; outline: none; padding: 2px; }"
+                       "QComboBox#device_profile_combo QAbstractItemView::item { min-height: %9px;"
+                       "  padding-left: 8px; border: none; }"
+                       "QComboBox#device_profile_combo QAbstractItemView::item:hover { background: %3; }"
+                       "QComboBox#device_profile_combo QAbstractItemView::item:selected {"
+                       "  background: %8; color: %5; }"
+                       "QToolTip { background: %5; color: %6; border: 1px solid %4; }")
+            .arg(window, surface, raised, border, deep, text, muted, accent)
+            .arg(kItemHeight));
 }
 
 bool CDeviceProfileUI::InitProfileList(int deviceKind, const std::filesystem::path& userDeviceFolder,
@@ -169,7 +169,8 @@ bool CDeviceProfileUI::InitProfileList(int deviceKind, const std::filesystem::pa
     m_list = std::make_unique<store::CProfileList>(deviceKind, userDeviceFolder, defaultProfilePath);
     const bool selected = m_list->InitProfileList();
     if (!selected) {
-        qCWarning(lcProfileUi) << "no profile could be selected in" << QString::fromStdString(userDeviceFolder.string());
+        qCWarning(lcProfileUi) << "no profile could be selected in"
+                               << QString::fromStdString(userDeviceFolder.string());
     }
     FillCombo(m_list->GetSelectedIndex());
     return selected;
@@ -378,7 +379,8 @@ void CDeviceProfileUI::ExportProfile() {
     }
     FlushPendingSwitch();
     EndRename();
-    const std::optional<QString> file = m_prompts.chooseExportFile(m_combo->currentText() + QStringLiteral(".json"));
+    const std::optional<QString> file =
+        m_prompts.chooseExportFile(m_combo->currentText() + QStringLiteral(".json"));
     if (!file || file->isEmpty()) {
         return;
     }

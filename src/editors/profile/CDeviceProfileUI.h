@@ -5,7 +5,6 @@
 
 #include <QTimer>
 #include <QWidget>
-
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -104,7 +104,8 @@ void ProfileToolButton::PaintGlyph(QPainter& painter, const QRectF& box) const {
     }
     case Glyph::Delete: {
         const QRectF bin(box.left() + w * 0.15, box.top() + h * 0.25, w * 0.7, h * 0.75);
-        painter.drawLine(QPointF(box.left(), box.top() + h * 0.15), QPointF(box.right(), box.top() + h * 0.15));
+        painter.drawLine(QPointF(box.left(), box.top() + h * 0.15),
+                         QPointF(box.right(), box.top() + h * 0.15));
         painter.drawLine(QPointF(c.x() - w * 0.15, box.top()), QPointF(c.x() + w * 0.15, box.top()));
         painter.drawRoundedRect(bin, 1.5, 1.5);
         painter.drawLine(QPointF(c.x(), bin.top() + h * 0.18), QPointF(c.x(), bin.bottom() - h * 0.15));
@@ -113,9 +114,9 @@ void ProfileToolButton::PaintGlyph(QPainter& painter, const QRectF& box) const {
     case Glyph::Import:
     case Glyph::Export: {
         // A tray with an arrow going into it (import) or out of it (export).
-        painter.drawPolyline(QPolygonF({QPointF(box.left(), c.y() + h * 0.15), QPointF(box.left(), box.bottom()),
-                                        QPointF(box.right(), box.bottom()),
-                                        QPointF(box.right(), c.y() + h * 0.15)}));
+        painter.drawPolyline(
+            QPolygonF({QPointF(box.left(), c.y() + h * 0.15), QPointF(box.left(), box.bottom()),
+                       QPointF(box.right(), box.bottom()), QPointF(box.right(), c.y() + h * 0.15)}));
         const bool in = m_glyph == Glyph::Import;
         const qreal from = in ? box.top() : box.bottom() - h * 0.3;
         const qreal to = in ? box.bottom() - h * 0.3 : box.top();
@@ -128,8 +129,8 @@ void ProfileToolButton::PaintGlyph(QPainter& painter, const QRectF& box) const {
     case Glyph::Spread: {
         // A chevron pointing down while the menu is closed and up while it is open.
         const qreal dy = isChecked() ? -h * 0.18 : h * 0.18;
-        painter.drawPolyline(QPolygonF({QPointF(box.left(), c.y() - dy), QPointF(c.x(), c.y() + dy),
-                                        QPointF(box.right(), c.y() - dy)}));
+        painter.drawPolyline(QPolygonF(
+            {QPointF(box.left(), c.y() - dy), QPointF(c.x(), c.y() + dy), QPointF(box.right(), c.y() - dy)}));
         break;
     }
     }
