@@ -9,9 +9,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <utility>
 #include <vector>
@@ -217,13 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiverCheck,
     ::testing::Values(
         // receiver, connected, link up, visible, power flag → messages, power reads, next
-        ReceiverCheckCase{true, true, true, false, true, {1}, 1, 3000},   // came back: shown, power read once
-        ReceiverCheckCase{true, true, true, false, false, {1}, 0, 3000},  // came back without power panel
-        ReceiverCheckCase{true, true, true, true, true, {}, 0, 3000},     // still there
-        ReceiverCheckCase{true, true, false, true, true, {0}, 0, 3000},   // went away
-        ReceiverCheckCase{true, true, false, false, true, {}, 0, 3000},   // still away
-        ReceiverCheckCase{false, true, true, true, true, {}, 0, -1},      // wired page: nothing
-        ReceiverCheckCase{true, false, false, true, true, {}, 0, -1}));   // channel closed: stops
+        ReceiverCheckCase{true, true, true, false, true, {1}, 1, 3000},  // came back: shown, power read once
+        ReceiverCheckCase{true, true, true, false, false, {1}, 0, 3000}, // came back without power panel
+        ReceiverCheckCase{true, true, true, true, true, {}, 0, 3000},    // still there
+        ReceiverCheckCase{true, true, false, true, true, {0}, 0, 3000},  // went away
+        ReceiverCheckCase{true, true, false, false, true, {}, 0, 3000},  // still away
+        ReceiverCheckCase{false, true, true, true, true, {}, 0, -1},     // wired page: nothing
+        ReceiverCheckCase{true, false, false, true, true, {}, 0, -1}));  // channel closed: stops
 
 TEST_F(EntryFixture, WithoutAPageTimersDoNothing) {
     Entry lonely;
@@ -238,7 +236,8 @@ TEST_F(EntryFixture, UnlinkingThePageStopsItsTimers) {
     page.powerFlag = true;
     entry.FireTimer(Entry::kFirstRunTimer);
     entry.LinkPage(nullptr);
-    for (int id : {Entry::kAnimationTimer, Entry::kFirstRunTimer, Entry::kPowerTimer, Entry::kReceiverTimer}) {
+    for (int id :
+         {Entry::kAnimationTimer, Entry::kFirstRunTimer, Entry::kPowerTimer, Entry::kReceiverTimer}) {
         EXPECT_FALSE(entry.IsTimerActive(id)) << id;
     }
 }
@@ -267,8 +266,10 @@ TEST_P(EntryKind, PicksImagesAndNameText) {
     entry.SetKind(c.kind, c.subKind);
     const QString stem = QString::fromLatin1(c.stem);
     EXPECT_EQ(entry.NameTextId(), stem + QStringLiteral("_name_text"));
-    EXPECT_EQ(entry.ImagePath(Entry::Image::Normal), QStringLiteral("common/device_ico/") + stem + "_normal.png");
-    EXPECT_EQ(entry.ImagePath(Entry::Image::Selected), QStringLiteral("common/device_ico/") + stem + "_selected.png");
+    EXPECT_EQ(entry.ImagePath(Entry::Image::Normal),
+              QStringLiteral("common/device_ico/") + stem + "_normal.png");
+    EXPECT_EQ(entry.ImagePath(Entry::Image::Selected),
+              QStringLiteral("common/device_ico/") + stem + "_selected.png");
     EXPECT_EQ(entry.ImagePath(Entry::Image::SynchroNormal),
               QStringLiteral("common/device_ico/") + stem + "_synchro_normal.png");
     EXPECT_EQ(entry.ImagePath(Entry::Image::SynchroSelected),
@@ -302,7 +303,8 @@ TEST(EntryKindRules, MousePadOfUnknownSubKindKeepsItsImages) {
 
 TEST(EntryKindRules, NameFollowsTheLanguageUntilSetExplicitly) {
     Entry entry;
-    entry.SetTextLookup([](const QString& key) { return key == "kb_device_name_text" ? QString("Keyboard") : QString(); });
+    entry.SetTextLookup(
+        [](const QString& key) { return key == "kb_device_name_text" ? QString("Keyboard") : QString(); });
     entry.SetKind(1, 0);
     EXPECT_EQ(entry.Name(), QStringLiteral("Keyboard"));
     entry.SetName(QStringLiteral("My board"));
@@ -406,10 +408,53 @@ TEST(DeviceListRegistration, CreatesBothControlsByClassAndElementName) {
         EXPECT_NE(qobject_cast<Entry*>(registry.Create(QString::fromLatin1(name), &parent)), nullptr) << name;
     }
     for (const char* name : {"CMpDevicePowerUI", "MpDevicePower"}) {
-        EXPECT_NE(qobject_cast<CMpDevicePowerUI*>(registry.Create(QString::fromLatin1(name), &parent)), nullptr)
+        EXPECT_NE(qobject_cast<CMpDevicePowerUI*>(registry.Create(QString::fromLatin1(name), &parent)),
+                  nullptr)
             << name;
     }
 }
+
+} // namespace
+} // namespace holta::editors
+
+namespace holta::editors {
+namespace {
+
+// Counts how often it is painted.
+class PaintCounter final : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override { ++paints; }
+};
+
+struct RepaintCase {
+    bool selected;
+    bool wantsRepaint;
+    bool repainted;
+};
+
+class AnimationRepaint : public EntryFixture, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(AnimationRepaint, RepaintsThePreviewOnlyForTheSelectedEntryWhenThePageAsks) {
+    const RepaintCase c = GetParam();
+    PaintCounter preview;
+    preview.resize(50, 50);
+    preview.show();
+    QCoreApplication::processEvents();
+    preview.paints = 0;
+    entry.SetRepaintControl(&preview);
+    entry.Select(c.selected);
+    page.wantsRepaint = c.wantsRepaint;
+    entry.FireTimer(Entry::kAnimationTimer);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.paints > 0, c.repainted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimationRepaint,
+                         ::testing::Values(RepaintCase{true, true, true}, RepaintCase{true, false, false},
+                                           RepaintCase{false, true, false}));
 
 } // namespace
 } // namespace holta::editors

@@ -3,10 +3,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
@@ -23,14 +21,23 @@ struct PowerPanel {
         window.show();
     }
     QLabel* Value() const { return panel->findChild<QLabel*>(QStringLiteral("device_power_value")); }
-    QProgressBar* Progress() const { return panel->findChild<QProgressBar*>(QStringLiteral("device_Power_progress")); }
-    CPowerPictureUI* Status() const { return panel->findChild<CPowerPictureUI*>(QStringLiteral("device_power_status")); }
-    CPowerPictureUI* Logo() const { return panel->findChild<CPowerPictureUI*>(QStringLiteral("device_wuxian_logo")); }
-    CPowerPictureUI* Phone() const { return panel->findChild<CPowerPictureUI*>(QStringLiteral("device_phone_type")); }
+    QProgressBar* Progress() const {
+        return panel->findChild<QProgressBar*>(QStringLiteral("device_Power_progress"));
+    }
+    CPowerPictureUI* Status() const {
+        return panel->findChild<CPowerPictureUI*>(QStringLiteral("device_power_status"));
+    }
+    CPowerPictureUI* Logo() const {
+        return panel->findChild<CPowerPictureUI*>(QStringLiteral("device_wuxian_logo"));
+    }
+    CPowerPictureUI* Phone() const {
+        return panel->findChild<CPowerPictureUI*>(QStringLiteral("device_phone_type"));
+    }
     QWidget* Layout() const { return panel->findChild<QWidget*>(QStringLiteral("device_power_Layout")); }
 };
 
-std::vector<std::uint8_t> Status(std::uint8_t level, std::uint8_t state, std::uint8_t wireless, std::uint8_t phone = 0) {
+std::vector<std::uint8_t> Status(std::uint8_t level, std::uint8_t state, std::uint8_t wireless,
+                                 std::uint8_t phone = 0) {
     return {level, state, 0, wireless, 0, phone};
 }
 
@@ -70,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ShowStatus,
     ::testing::Values(
         StatusCase{"level80OnBattery", 2, Status(80, 2, 0), "80%", 20, true, "file='power/power.png'"},
-        StatusCase{"wirelessCharging", 2, Status(45, 1, 1), "45%", 55, false, "file='power/wuxian_powering.png'"},
+        StatusCase{"wirelessCharging", 2, Status(45, 1, 1), "45%", 55, false,
+                   "file='power/wuxian_powering.png'"},
         StatusCase{"cableCharging", 2, Status(45, 1, 0), "45%", 55, true, "file='power/powering.png'"},
         StatusCase{"charged", 1, Status(100, 0, 0), "100%", 0, true, "file='power/powered.png'"},
         StatusCase{"empty", 3, Status(0, 2, 0), "0%", 100, true, "file='power/power.png'"},
@@ -148,7 +156,8 @@ TEST(PhoneTypeRules, OtherKindsIgnoreByteFive) {
 
 TEST(PhoneTypeRules, PhoneTextComesFromTheLanguage) {
     PowerPanel p(3);
-    p.panel->SetTextLookup([](const QString& key) { return key == "Phone_type_iphone" ? QString("iPhone") : QString(); });
+    p.panel->SetTextLookup(
+        [](const QString& key) { return key == "Phone_type_iphone" ? QString("iPhone") : QString(); });
     p.panel->ShowStatus(Status(60, 2, 0, 1));
     EXPECT_EQ(p.Phone()->Text(), QStringLiteral("iPhone"));
 }

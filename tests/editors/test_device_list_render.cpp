@@ -3,14 +3,12 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace holta::editors {
@@ -62,10 +60,11 @@ TEST(DeviceListRender, EntriesOfEveryKind) {
         bool selected;
         bool synchro;
     };
-    for (const Row& row : {Row{1, 0, "Connected by cable", true, false}, Row{2, 0, "Wireless receiver", false, true},
-                           Row{3, 0, "", false, false}, Row{3, 1, "Connected by cable", false, true},
-                           Row{7, 0, "Connected by cable", false, false}, Row{5, 0, "", false, false},
-                           Row{0, 0, "", false, false}}) {
+    for (const Row& row :
+         {Row{1, 0, "Connected by cable", true, false}, Row{2, 0, "Wireless receiver", false, true},
+          Row{3, 0, "", false, false}, Row{3, 1, "Connected by cable", false, true},
+          Row{7, 0, "Connected by cable", false, false}, Row{5, 0, "", false, false},
+          Row{0, 0, "", false, false}}) {
         auto* entry = new CDeviceOptionUI;
         entry->SetTextLookup(texts);
         entry->SetKind(row.kind, row.subKind);
@@ -88,8 +87,8 @@ TEST(DeviceListRender, PowerPanels) {
         std::vector<std::uint8_t> bytes;
     };
     const std::vector<Row> rows{
-        {2, {80, 2, 0, 1}},       {2, {45, 1, 0, 1}},       {2, {15, 1, 0, 0}},          {1, {100, 0, 0, 0}},
-        {1, {8, 2, 0, 0}},        {3, {60, 2, 0, 0, 0, 1}}, {3, {60, 1, 0, 1, 0, 2}},    {3, {60, 0, 0, 0, 0, 7}},
+        {2, {80, 2, 0, 1}}, {2, {45, 1, 0, 1}},       {2, {15, 1, 0, 0}},       {1, {100, 0, 0, 0}},
+        {1, {8, 2, 0, 0}},  {3, {60, 2, 0, 0, 0, 1}}, {3, {60, 1, 0, 1, 0, 2}}, {3, {60, 0, 0, 0, 0, 7}},
     };
     for (const Row& row : rows) {
         auto* panel = new CMpDevicePowerUI;

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-
 #include <algorithm>
 #include <array>
 
@@ -39,8 +38,8 @@ PhoneType PhoneFor(std::uint8_t code) {
 
 CMpDevicePowerUI::CMpDevicePowerUI(QWidget* parent)
     : QWidget(parent), m_layout(new QWidget(this)), m_wirelessLogo(new CPowerPictureUI(m_layout)),
-      m_progress(new CBatteryBarUI(m_layout)), m_value(new QLabel(m_layout)), m_status(new CPowerPictureUI(m_layout)),
-      m_phone(new CPowerPictureUI(m_layout)) {
+      m_progress(new CBatteryBarUI(m_layout)), m_value(new QLabel(m_layout)),
+      m_status(new CPowerPictureUI(m_layout)), m_phone(new CPowerPictureUI(m_layout)) {
     m_layout->setObjectName(QStringLiteral("device_power_Layout"));
     m_wirelessLogo->setObjectName(QStringLiteral("device_wuxian_logo"));
     m_progress->setObjectName(QStringLiteral("device_Power_progress"));

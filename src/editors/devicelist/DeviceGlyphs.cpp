@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <array>
 #include <utility>
 
@@ -54,7 +53,8 @@ void PaintHeadset(QPainter& p, const QRectF& r) {
 void PaintHub(QPainter& p, const QRectF& r) {
     const QPointF hub(r.center().x(), r.bottom() - 4);
     p.drawEllipse(hub, 2.5, 2.5);
-    const std::array<QPointF, 3> ends{QPointF(r.left() + 2, r.top() + 6), QPointF(r.center().x(), r.top() + 2),
+    const std::array<QPointF, 3> ends{QPointF(r.left() + 2, r.top() + 6),
+                                      QPointF(r.center().x(), r.top() + 2),
                                       QPointF(r.right() - 2, r.top() + 6)};
     for (const QPointF& end : ends) {
         p.drawLine(hub, end);
@@ -80,8 +80,8 @@ QRectF PaintBatteryOutline(QPainter& p, const QRectF& r, const QColor& colour) {
     p.drawRoundedRect(body, 2.5, 2.5);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawRoundedRect(QRectF(body.right() + 1, body.center().y() - body.height() * 0.2, capW, body.height() * 0.4),
-                      1, 1);
+    p.drawRoundedRect(
+        QRectF(body.right() + 1, body.center().y() - body.height() * 0.2, capW, body.height() * 0.4), 1, 1);
     return body.adjusted(2.5, 2.5, -2.5, -2.5);
 }
 
@@ -118,7 +118,8 @@ void PaintPlug(QPainter& p, const QRectF& r, const QColor& colour) {
     p.setPen(LinePen(colour, 1.5));
     p.setBrush(Qt::NoBrush);
     const qreal cx = r.center().x();
-    const QRectF head(cx - r.width() * 0.26, r.top() + r.height() * 0.28, r.width() * 0.52, r.height() * 0.34);
+    const QRectF head(cx - r.width() * 0.26, r.top() + r.height() * 0.28, r.width() * 0.52,
+                      r.height() * 0.34);
     p.drawRoundedRect(head, 2, 2);
     p.drawLine(QPointF(cx - r.width() * 0.12, r.top() + 1), QPointF(cx - r.width() * 0.12, head.top()));
     p.drawLine(QPointF(cx + r.width() * 0.12, r.top() + 1), QPointF(cx + r.width() * 0.12, head.top()));
@@ -134,14 +135,16 @@ void PaintPhone(QPainter& p, const QRectF& r, PowerPicture picture, const QColor
     switch (picture) {
     case PowerPicture::PhoneIphone:
         // A notch at the top.
-        p.drawLine(QPointF(body.center().x() - 2.5, body.top() + 2.2), QPointF(body.center().x() + 2.5, body.top() + 2.2));
+        p.drawLine(QPointF(body.center().x() - 2.5, body.top() + 2.2),
+                   QPointF(body.center().x() + 2.5, body.top() + 2.2));
         break;
     case PowerPicture::PhoneSamsung:
         // A punch-hole camera.
         p.drawEllipse(QPointF(body.center().x(), body.top() + 2.4), 0.9, 0.9);
         break;
     case PowerPicture::PhoneOther:
-        p.drawLine(QPointF(body.center().x() - 2, body.bottom() - 2), QPointF(body.center().x() + 2, body.bottom() - 2));
+        p.drawLine(QPointF(body.center().x() - 2, body.bottom() - 2),
+                   QPointF(body.center().x() + 2, body.bottom() - 2));
         break;
     default:
         // No phone on the pad: the outline crossed out, dimmed.
@@ -236,12 +239,13 @@ void PaintPowerPicture(QPainter& painter, const QRectF& box, PowerPicture pictur
     case PowerPicture::WirelessCharging: {
         const QRectF left(box.left(), box.top(), box.width() * 0.55, box.height());
         PaintBolt(painter, left.adjusted(1, 1, -1, -1), colour);
-        PaintWaves(painter, QRectF(box.center().x() - 1, box.top(), box.width() * 0.5, box.height() * 0.75), colour);
+        PaintWaves(painter, QRectF(box.center().x() - 1, box.top(), box.width() * 0.5, box.height() * 0.75),
+                   colour);
         break;
     }
     case PowerPicture::OnBattery: {
-        const QRectF inner = PaintBatteryOutline(painter, box.adjusted(0, box.height() * 0.15, 0, -box.height() * 0.15),
-                                                 colour);
+        const QRectF inner = PaintBatteryOutline(
+            painter, box.adjusted(0, box.height() * 0.15, 0, -box.height() * 0.15), colour);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawRect(QRectF(inner.left(), inner.top(), inner.width() * 0.5, inner.height()));

@@ -17,9 +17,12 @@ struct StemGlyph {
     DeviceGlyph glyph;
 };
 constexpr std::array kStems{
-    StemGlyph{"kb_device", DeviceGlyph::Keyboard},         StemGlyph{"ms_device", DeviceGlyph::Mouse},
-    StemGlyph{"hard_mp_device", DeviceGlyph::HardMousePad}, StemGlyph{"soft_mp_device", DeviceGlyph::SoftMousePad},
-    StemGlyph{"hd_device", DeviceGlyph::Headset},           StemGlyph{"hub_device", DeviceGlyph::Hub},
+    StemGlyph{"kb_device", DeviceGlyph::Keyboard},
+    StemGlyph{"ms_device", DeviceGlyph::Mouse},
+    StemGlyph{"hard_mp_device", DeviceGlyph::HardMousePad},
+    StemGlyph{"soft_mp_device", DeviceGlyph::SoftMousePad},
+    StemGlyph{"hd_device", DeviceGlyph::Headset},
+    StemGlyph{"hub_device", DeviceGlyph::Hub},
 };
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "controls/PaintHelpers.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace holta::editors {
@@ -50,8 +49,8 @@ void CPowerPictureUI::paintEvent(QPaintEvent* /*event*/) {
     PaintPowerPicture(p, box, m_drawing, nothing ? theme::MutedText() : m_colour);
     if (!m_text.isEmpty()) {
         p.setPen(m_drawing == PowerPicture::PhoneNone ? theme::MutedText() : theme::Text());
-        p.drawText(QRectF(box.right() + 6, 0, width() - box.right() - 6, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   m_text);
+        p.drawText(QRectF(box.right() + 6, 0, width() - box.right() - 6, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }
 }
 
@@ -90,8 +89,9 @@ void CBatteryBarUI::paintEvent(QPaintEvent* /*event*/) {
     const QRectF inside = body.adjusted(2.5, 2.5, -2.5, -2.5);
     if (level > 0) {
         p.setBrush(fill);
-        p.drawRoundedRect(QRectF(inside.left(), inside.top(), std::max(2.0, inside.width() * level), inside.height()),
-                          1.5, 1.5);
+        p.drawRoundedRect(
+            QRectF(inside.left(), inside.top(), std::max(2.0, inside.width() * level), inside.height()), 1.5,
+            1.5);
     }
 }
 
