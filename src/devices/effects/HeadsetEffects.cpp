@@ -8,8 +8,8 @@ namespace {
 constexpr std::uint8_t kPassesPerMove = 2;
 constexpr std::size_t kPairedRingPositions = 8;
 
-// Shared start of both pulses: every third pass the marked positions light
-// up and the ring moves on.
+// Shared start of both pulses: once the pass counter has reached its limit the
+// marked positions light up and the ring moves on.
 void AdvancePulse(LightEffectState& state, std::size_t ringCount, bool towardsHigher) {
     state.m_step = StepCounter(state.m_direction, kWheelSize, state.m_step, 1);
     if (state.m_pulsePasses >= kPassesPerMove) {

@@ -18,12 +18,13 @@ struct HeadsetWaveStep {
     void operator()(LightEffectState& state) const;
 };
 
-// A pulse across the LED pairs, moving every third step.
+// A pulse across the LED pairs: it first lights on the third step, then moves
+// on every second step.
 struct HeadsetPairedPulseStep {
     void operator()(LightEffectState& state) const;
 };
 
-// A pulse across single LEDs, moving every third step.
+// The same pulse across single LEDs.
 struct HeadsetLedPulseStep {
     void operator()(LightEffectState& state) const;
 };
