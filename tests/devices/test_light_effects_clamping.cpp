@@ -1,9 +1,8 @@
 #include "devices/effects/HeadsetEffects.h"
 #include "devices/effects/MouseEffects.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace holta::devices {
 namespace {
@@ -40,7 +39,7 @@ LightEffectState Start(std::size_t leds, std::uint8_t effect, std::uint8_t brigh
     for (std::size_t i = 0; i < state.LedCount(); ++i) {
         state.m_reactive[i] = ReactivePhase::Rising;
         state.m_intensity[i] = static_cast<std::uint8_t>(17 * i);
-        state.m_hue[i] = static_cast<std::uint8_t>(40 * i);  // runs past the last hue
+        state.m_hue[i] = static_cast<std::uint8_t>(40 * i); // runs past the last hue
     }
     return state;
 }
@@ -56,12 +55,12 @@ TEST(LightEffectsClamping, OutOfRangeSettingsPlayLikeTheClampedOnes) {
                                        std::size_t{170}, std::size_t{400}}) {
             for (const bool multi : {false, true}) {
                 for (const auto& s : settings) {
-                    SCOPED_TRACE(testing::Message() << step.m_name << ", " << leds << " LEDs, multi " << multi
-                                                    << ", brightness " << int{s.m_brightness} << ", direction "
-                                                    << int{s.m_direction});
+                    SCOPED_TRACE(testing::Message()
+                                 << step.m_name << ", " << leds << " LEDs, multi " << multi << ", brightness "
+                                 << int{s.m_brightness} << ", direction " << int{s.m_direction});
                     auto wild = Start(leds, step.m_effect, s.m_brightness, s.m_direction, multi);
                     auto tame = Start(leds, step.m_effect, s.m_validBrightness, s.m_validDirection, multi);
-                    wild.m_step = tame.m_step = 255;  // a counter beyond every limit
+                    wild.m_step = tame.m_step = 255; // a counter beyond every limit
                     for (int i = 0; i < 60; ++i) {
                         step.m_step(wild);
                         step.m_step(tame);
@@ -74,5 +73,5 @@ TEST(LightEffectsClamping, OutOfRangeSettingsPlayLikeTheClampedOnes) {
     }
 }
 
-}  // namespace
-}  // namespace holta::devices
+} // namespace
+} // namespace holta::devices

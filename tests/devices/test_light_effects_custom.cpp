@@ -5,7 +5,8 @@
 namespace holta::devices {
 namespace {
 
-store::LedEffectStep Step(std::uint8_t mode, std::uint8_t speed, std::uint8_t multi, std::int32_t timeMs = 100000) {
+store::LedEffectStep Step(std::uint8_t mode, std::uint8_t speed, std::uint8_t multi,
+                          std::int32_t timeMs = 100000) {
     store::LedEffectStep step;
     step.mode = mode;
     step.brightness = 4;
@@ -58,7 +59,7 @@ TEST(CustomPlayback, StepStaysUntilMoreThanItsTimeHasPassed) {
         p.Call(5001);
         EXPECT_EQ(p.m_steps.m_index, 1U);
         p.Call(5002);
-        EXPECT_EQ(p.m_steps.m_index, 0U);  // back to the first after the last
+        EXPECT_EQ(p.m_steps.m_index, 0U); // back to the first after the last
     }
 }
 
@@ -66,7 +67,7 @@ TEST(CustomPlayback, HoldModeLeavesWhatThePreviousStepPainted) {
     Player p;
     p.m_steps.m_steps = {Step(5, 4, 0, 0), Step(3, 4, 0)};
     p.Call(0);
-    p.Call(1);  // cycle mode paints, then the step runs out
+    p.Call(1); // cycle mode paints, then the step runs out
     const auto painted = p.m_state.m_leds;
     EXPECT_EQ(painted[0], With(Wheel(2), 255));
     p.Call(2, 50);
@@ -110,18 +111,18 @@ TEST(CustomPlayback, WaveBackwardsStartsFromTheLastHue) {
     step.direction = 1;
     p.m_steps.m_steps = {step};
     p.m_playback.m_phase = 191;
-    p.Call(0, 7);  // phase wraps to 0, which plays hue 191
+    p.Call(0, 7); // phase wraps to 0, which plays hue 191
     EXPECT_EQ(p.m_state.m_leds[0], With(Wheel(191), 255));
     EXPECT_EQ(p.m_state.m_leds[1], With(Wheel(11), 255));
 }
 
 TEST(CustomPlayback, BlinkFollowsThePagesOwnSpeed) {
     Player p;
-    p.m_state.m_speed = 4;  // 7 × 200 ms
+    p.m_state.m_speed = 4; // 7 × 200 ms
     p.m_steps.m_steps = {Step(2, 0, 1)};
     p.Call(1399);
     EXPECT_EQ(p.m_state.m_leds[0], LedColour{});
-    p.Call(1400);  // phase is 2 now, so the hue is 16
+    p.Call(1400); // phase is 2 now, so the hue is 16
     EXPECT_EQ(p.m_state.m_leds[0], (LedColour{255, 81, 0, 255}));
     p.Call(2799);
     EXPECT_EQ(p.m_state.m_leds[0], (LedColour{255, 81, 0, 255}));
@@ -134,9 +135,9 @@ TEST(CustomPlayback, OutOfRangeStepSettingsAreClamped) {
     auto step = Step(1, 250, 0);
     step.brightness = 77;
     p.m_steps.m_steps = {step, Step(9, 0, 0)};
-    p.Call(0, 7);  // speed clamps to 4 (7 calls), brightness to full
+    p.Call(0, 7); // speed clamps to 4 (7 calls), brightness to full
     EXPECT_EQ(p.m_state.m_leds[0], (LedColour{11, 22, 33, 255}));
 }
 
-}  // namespace
-}  // namespace holta::devices
+} // namespace
+} // namespace holta::devices

@@ -5,7 +5,8 @@
 namespace holta::devices {
 namespace {
 
-LightEffectState HeadsetState(std::uint8_t effect, std::uint8_t direction, bool multi, std::size_t leds = 15) {
+LightEffectState HeadsetState(std::uint8_t effect, std::uint8_t direction, bool multi,
+                              std::size_t leds = 15) {
     LightEffectState state(leds);
     state.m_effect = effect;
     state.m_direction = direction;
@@ -14,8 +15,7 @@ LightEffectState HeadsetState(std::uint8_t effect, std::uint8_t direction, bool 
     return state;
 }
 
-template <typename Step>
-void RunSteps(LightEffectState& state, int steps) {
+template <typename Step> void RunSteps(LightEffectState& state, int steps) {
     for (int i = 0; i < steps; ++i) {
         Step{}(state);
     }
@@ -34,7 +34,7 @@ TEST(HeadsetWave, MultiColourSpacesLedsSixteenHuesApart) {
         std::size_t m_led;
         Rgb m_colour;
     } cases[] = {
-        {0, {255, 1, 0}}, {1, {255, 81, 0}}, {2, {248, 255, 0}}, {3, {69, 255, 0}},
+        {0, {255, 1, 0}}, {1, {255, 81, 0}},  {2, {248, 255, 0}}, {3, {69, 255, 0}},
         {4, {0, 255, 1}}, {11, {255, 0, 69}}, {12, {255, 1, 0}},
     };
     for (const auto& c : cases) {
@@ -51,12 +51,12 @@ TEST(HeadsetWave, SingleColourStepsTheCurveByThree) {
         std::size_t m_led;
         std::uint8_t m_brightness;
     } cases[] = {
-        {1, 93, 0, 0, 21},   // 255 × 22 ÷ 256
-        {1, 93, 0, 1, 52},   // curve entry 10
-        {1, 93, 0, 2, 93},   // curve entry 20
-        {1, 93, 0, 5, 240},  // curve entry 50, on the way down
-        {0, 1, 93, 0, 26},   // wraps below 0 to 93: curve entry 93 is 27
-        {1, 0, 3, 0, 29},    // curve entry 3 is 30
+        {1, 93, 0, 0, 21},  // 255 × 22 ÷ 256
+        {1, 93, 0, 1, 52},  // curve entry 10
+        {1, 93, 0, 2, 93},  // curve entry 20
+        {1, 93, 0, 5, 240}, // curve entry 50, on the way down
+        {0, 1, 93, 0, 26},  // wraps below 0 to 93: curve entry 93 is 27
+        {1, 0, 3, 0, 29},   // curve entry 3 is 30
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.m_direction} << ' ' << int{c.m_start} << " LED " << c.m_led);
@@ -78,8 +78,8 @@ TEST(HeadsetPairedPulse, PulseStartsOnTheThirdStepThenMovesEverySecond) {
         std::size_t m_led;
         std::uint8_t m_brightness;
     } cases[] = {
-        {2, 1, 0},   {2, 14, 0},  {3, 1, 214}, {3, 14, 214}, {5, 1, 134}, {5, 2, 214},
-        {5, 13, 214}, {6, 14, 94}, {6, 3, 0},  {7, 3, 214},  {7, 12, 214},
+        {2, 1, 0},    {2, 14, 0},  {3, 1, 214}, {3, 14, 214}, {5, 1, 134},  {5, 2, 214},
+        {5, 13, 214}, {6, 14, 94}, {6, 3, 0},   {7, 3, 214},  {7, 12, 214},
     };
     int done = 0;
     for (const auto& c : cases) {
@@ -88,7 +88,7 @@ TEST(HeadsetPairedPulse, PulseStartsOnTheThirdStepThenMovesEverySecond) {
         SCOPED_TRACE(testing::Message() << "step " << done << " LED " << c.m_led);
         EXPECT_EQ(state.m_leds[c.m_led], (LedColour{0, 50, 0, c.m_brightness}));
     }
-    EXPECT_EQ(state.m_leds[0], LedColour{});  // in no pair
+    EXPECT_EQ(state.m_leds[0], LedColour{}); // in no pair
 }
 
 TEST(HeadsetPairedPulse, ThirteenLedHeadsetLightsOnlyItsOwnLeds) {
@@ -130,5 +130,5 @@ TEST(HeadsetLedPulse, LedsKeepTheirColourWhileTheHeadIsLit) {
     EXPECT_EQ(state.m_leds[0], (LedColour{0, 0, 0, 214}));
 }
 
-}  // namespace
-}  // namespace holta::devices
+} // namespace
+} // namespace holta::devices

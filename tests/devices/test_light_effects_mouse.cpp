@@ -7,7 +7,8 @@ namespace {
 
 constexpr std::size_t kMouseLeds = 15;
 
-LightEffectState MouseState(std::uint8_t effect, std::uint8_t direction, bool multi, std::uint8_t brightness = 4) {
+LightEffectState MouseState(std::uint8_t effect, std::uint8_t direction, bool multi,
+                            std::uint8_t brightness = 4) {
     LightEffectState state(kMouseLeds);
     state.m_effect = effect;
     state.m_direction = direction;
@@ -16,8 +17,7 @@ LightEffectState MouseState(std::uint8_t effect, std::uint8_t direction, bool mu
     return state;
 }
 
-template <typename Step>
-void RunSteps(LightEffectState& state, int steps) {
+template <typename Step> void RunSteps(LightEffectState& state, int steps) {
     for (int i = 0; i < steps; ++i) {
         Step{}(state);
     }
@@ -56,11 +56,11 @@ TEST(MouseWave, MultiColourCounterReaching191StartsTheWheelAtGroupZero) {
 TEST(MouseWave, SingleColourFollowsTheWaveCurve) {
     auto state = MouseState(kMouseWaveEffect, 0, false, 2);
     state.m_colour = {10, 20, 30};
-    MouseWaveStep{}(state);  // 0 steps back to 95, so the curve starts at entry 0
+    MouseWaveStep{}(state); // 0 steps back to 95, so the curve starts at entry 0
     EXPECT_EQ(state.m_step, 95);
-    ExpectLeds(state, {{0, {10, 20, 30, 11}},    // 135 × 22 ÷ 256
-                       {1, {10, 20, 30, 22}},    // 135 × 42 ÷ 256
-                       {14, {10, 20, 30, 116}},  // 135 × 220 ÷ 256
+    ExpectLeds(state, {{0, {10, 20, 30, 11}},   // 135 × 22 ÷ 256
+                       {1, {10, 20, 30, 22}},   // 135 × 42 ÷ 256
+                       {14, {10, 20, 30, 116}}, // 135 × 220 ÷ 256
                        {7, {10, 20, 30, 116}}});
 }
 
@@ -73,8 +73,8 @@ TEST(MouseRhythm, PulseWalksTheGroupsAndReturnsAfter23Steps) {
         std::size_t m_led;
         std::uint8_t m_brightness;
     } cases[] = {
-        {1, 0, 214},  {1, 13, 214}, {1, 1, 0},   {2, 1, 214},  {2, 0, 174}, {7, 6, 214},
-        {7, 14, 214}, {7, 0, 24},   {10, 6, 94}, {23, 0, 0},   {24, 0, 214}, {24, 13, 214},
+        {1, 0, 214},  {1, 13, 214}, {1, 1, 0},   {2, 1, 214}, {2, 0, 174},  {7, 6, 214},
+        {7, 14, 214}, {7, 0, 24},   {10, 6, 94}, {23, 0, 0},  {24, 0, 214}, {24, 13, 214},
     };
     int done = 0;
     for (const auto& c : cases) {
@@ -89,9 +89,9 @@ TEST(MouseRhythm, MultiColourTakesTheNextHuePerGroupWhileTheHeadIsDark) {
     auto state = MouseState(kMouseRhythmEffect, 1, true);
     state.m_intensity[3] = 255;
     MouseRhythmStep{}(state);
-    EXPECT_EQ(state.m_step, 85);  // 0 + 1, then 12 per group
-    ExpectLeds(state, {{0, {255, 66, 0, 0}},     // hue 13
-                       {1, {255, 126, 0, 0}},    // hue 25
+    EXPECT_EQ(state.m_step, 85);              // 0 + 1, then 12 per group
+    ExpectLeds(state, {{0, {255, 66, 0, 0}},  // hue 13
+                       {1, {255, 126, 0, 0}}, // hue 25
                        {3, With(Wheel(49), 214)},
                        {10, With(Wheel(49), 214)}});
 }
@@ -113,7 +113,7 @@ TEST(MouseRhythm, GroupsWhoseFirstLedIsMissingAreSkipped) {
     state.m_intensity.fill(255);
     MouseRhythmStep{}(state);
     EXPECT_EQ(state.LedCount(), 5U);
-    EXPECT_EQ(state.m_step, 85);  // the counter still moves for skipped groups
+    EXPECT_EQ(state.m_step, 85); // the counter still moves for skipped groups
 }
 
 TEST(MouseReactive, TriggerOutsideTheEffectChangesNothing) {
@@ -137,11 +137,11 @@ TEST(MouseReactive, TriggerLightsEveryLedThenFades) {
         EXPECT_EQ(state.m_intensity[i], 255);
         EXPECT_LT(state.m_hue[i], kWheelSize);
     }
-    MouseReactiveStep{}(state);  // triggered at the top: turns at once
+    MouseReactiveStep{}(state); // triggered at the top: turns at once
     EXPECT_EQ(state.m_reactive[4], ReactivePhase::Falling);
     ExpectLeds(state, {{4, {1, 2, 3, 254}}});
     MouseReactiveStep{}(state);
-    ExpectLeds(state, {{4, {1, 2, 3, 239}}});  // 255 × 240 ÷ 256
+    ExpectLeds(state, {{4, {1, 2, 3, 239}}}); // 255 × 240 ÷ 256
 }
 
 TEST(MouseReactive, EachPhaseMovesItsIntensity) {
@@ -152,7 +152,7 @@ TEST(MouseReactive, EachPhaseMovesItsIntensity) {
     state.m_reactive[3] = ReactivePhase::Falling;
     state.m_intensity[3] = 10;
     state.m_intensity[5] = 50;
-    state.m_hue[6] = 250;  // out of range: reads the last hue
+    state.m_hue[6] = 250; // out of range: reads the last hue
     state.m_reactive[6] = ReactivePhase::Rising;
     state.m_intensity[6] = 250;
     MouseReactiveStep{}(state);
@@ -161,11 +161,11 @@ TEST(MouseReactive, EachPhaseMovesItsIntensity) {
     EXPECT_EQ(state.m_intensity[3], 0);
     EXPECT_EQ(state.m_intensity[5], 50);
     EXPECT_EQ(state.m_reactive[6], ReactivePhase::Falling);
-    ExpectLeds(state, {{2, {255, 81, 0, 163}},  // 195 × 215 ÷ 256
+    ExpectLeds(state, {{2, {255, 81, 0, 163}}, // 195 × 215 ÷ 256
                        {3, {255, 1, 0, 0}},
-                       {5, {255, 1, 0, 38}},     // idle keeps its intensity
+                       {5, {255, 1, 0, 38}}, // idle keeps its intensity
                        {6, With(Wheel(191), 194)}});
 }
 
-}  // namespace
-}  // namespace holta::devices
+} // namespace
+} // namespace holta::devices

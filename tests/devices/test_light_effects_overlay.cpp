@@ -39,14 +39,14 @@ TEST(LightListOverlay, GoldenFramesPerMode) {
         std::int64_t m_nowMs;
         LedColour m_expected;
     } cases[] = {
-        {"breathing rises by speed + 4", Entry(0, 0, true), 1, 0, {255, 1, 0, 3}},           // breath[4]
-        {"breathing at speed 4", Entry(0, 4, false), 2, 0, {40, 50, 60, 21}},                // breath[16] is 22
+        {"breathing rises by speed + 4", Entry(0, 0, true), 1, 0, {255, 1, 0, 3}}, // breath[4]
+        {"breathing at speed 4", Entry(0, 4, false), 2, 0, {40, 50, 60, 21}},      // breath[16] is 22
         {"breathing wraps and takes the next hue", Entry(0, 0, true), 33, 0, {255, 6, 0, 3}},
         {"steady", Entry(1, 0, false), 1, 0, {40, 50, 60, 255}},
         {"hue cycle waits for its interval", Entry(3, 4, false), 6, 0, {255, 1, 0, 255}},
         {"hue cycle", Entry(3, 4, false), 7, 0, {255, 6, 0, 255}},
         {"blink before its period", Entry(2, 4, true), 1, 1399, {}},
-        {"blink on", Entry(2, 4, true), 1, 1400, {255, 71, 0, 255}},  // hue 14
+        {"blink on", Entry(2, 4, true), 1, 1400, {255, 71, 0, 255}}, // hue 14
         {"blink on, single colour", Entry(2, 4, false), 1, 1400, {40, 50, 60, 255}},
         {"dark", Entry(4, 0, false), 1, 0, {}},
     };
@@ -62,7 +62,7 @@ TEST(LightListOverlay, GoldenFramesPerMode) {
         o.Steps(c.m_nowMs, c.m_steps);
         EXPECT_EQ(o.m_state.m_leds[1], c.m_expected);
         EXPECT_EQ(o.m_state.m_leds[0], (LedColour{40, 50, 60, 255}));
-        EXPECT_EQ(o.m_state.m_leds[2], (LedColour{9, 9, 9, 9}));  // no entry: untouched
+        EXPECT_EQ(o.m_state.m_leds[2], (LedColour{9, 9, 9, 9})); // no entry: untouched
     }
 }
 
@@ -109,8 +109,8 @@ TEST(LightListOverlay, OutOfRangeEntrySettingsAreClamped) {
     EXPECT_EQ(o.m_overlay.Leds()[1].m_cycleLimit, 7);
     EXPECT_EQ(o.m_overlay.Leds()[1].m_blinkPeriodMs, 1400);
     o.Steps(0, 2);
-    EXPECT_EQ(o.m_state.m_leds[0], (LedColour{40, 50, 60, 21}));  // speed 4, full level
+    EXPECT_EQ(o.m_state.m_leds[0], (LedColour{40, 50, 60, 21})); // speed 4, full level
 }
 
-}  // namespace
-}  // namespace holta::devices
+} // namespace
+} // namespace holta::devices

@@ -11,9 +11,9 @@ TEST(LightTables, WheelHitsTheListedHues) {
         std::size_t m_hue;
         Rgb m_colour;
     } cases[] = {
-        {0, {255, 1, 0}},    {1, {255, 6, 0}},     {7, {255, 36, 0}},    {16, {255, 81, 0}},
-        {32, {248, 255, 0}}, {48, {69, 255, 0}},   {64, {0, 255, 1}},    {80, {0, 255, 81}},
-        {96, {0, 248, 255}}, {112, {0, 69, 255}},  {128, {1, 0, 255}},   {144, {81, 0, 255}},
+        {0, {255, 1, 0}},     {1, {255, 6, 0}},    {7, {255, 36, 0}},  {16, {255, 81, 0}},
+        {32, {248, 255, 0}},  {48, {69, 255, 0}},  {64, {0, 255, 1}},  {80, {0, 255, 81}},
+        {96, {0, 248, 255}},  {112, {0, 69, 255}}, {128, {1, 0, 255}}, {144, {81, 0, 255}},
         {160, {255, 0, 248}}, {176, {255, 0, 69}},
     };
     for (const auto& c : cases) {
@@ -54,9 +54,9 @@ TEST(LightStepCounter, WrapsInBothDirections) {
     const struct {
         std::uint8_t m_direction, m_limit, m_counter, m_increment, m_expected;
     } cases[] = {
-        {1, 192, 0, 1, 1},    {1, 192, 191, 1, 0},  {0, 192, 0, 1, 191}, {0, 192, 5, 1, 4},
-        {1, 96, 93, 3, 0},    {0, 96, 1, 3, 93},    {0, 96, 3, 3, 0},    {7, 192, 10, 1, 11},
-        {1, 192, 250, 1, 0},  {0, 192, 250, 1, 191},
+        {1, 192, 0, 1, 1},   {1, 192, 191, 1, 0},   {0, 192, 0, 1, 191}, {0, 192, 5, 1, 4},
+        {1, 96, 93, 3, 0},   {0, 96, 1, 3, 93},     {0, 96, 3, 3, 0},    {7, 192, 10, 1, 11},
+        {1, 192, 250, 1, 0}, {0, 192, 250, 1, 191},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.m_direction} << ' ' << int{c.m_counter});
@@ -71,7 +71,7 @@ TEST(LightFade, LadderFallsToZeroAndStays) {
         v = FadeIntensity(v, 5);
         EXPECT_EQ(v, e);
     }
-    EXPECT_EQ(FadeIntensity(35, 0), 20);  // mode 0 takes the bigger step at 0x20
+    EXPECT_EQ(FadeIntensity(35, 0), 20); // mode 0 takes the bigger step at 0x20
     EXPECT_EQ(FadeIntensity(35, 6), 25);
 }
 
@@ -100,5 +100,5 @@ TEST(LightEffectState, LedCountIsCappedAndWritesOffTheDeviceAreSkipped) {
     EXPECT_EQ(small.m_leds[2], (LedColour{1, 2, 3, 4}));
 }
 
-}  // namespace
-}  // namespace holta::devices
+} // namespace
+} // namespace holta::devices

@@ -15,9 +15,12 @@ void PaintAll(LightEffectState& state, Rgb colour, std::uint8_t brightness) {
     }
 }
 
-Rgb StepColour(const store::LedEffectStep& step) { return {step.red, step.green, step.blue}; }
+Rgb StepColour(const store::LedEffectStep& step) {
+    return {step.red, step.green, step.blue};
+}
 
-void PaintWave(LightEffectState& state, const store::LedEffectStep& step, std::uint8_t phase, std::uint8_t level) {
+void PaintWave(LightEffectState& state, const store::LedEffectStep& step, std::uint8_t phase,
+               std::uint8_t level) {
     std::size_t d = 0;
     if (step.direction == 0) {
         d = (phase + 1U) % kWheelSize;
@@ -38,7 +41,7 @@ void PaintWave(LightEffectState& state, const store::LedEffectStep& step, std::u
     }
 }
 
-}  // namespace
+} // namespace
 
 void CustomPlaybackStep::operator()(LightEffectState& state, CustomPlaybackState& playback,
                                     CustomEffectSteps& steps, std::int64_t nowMs) const {
@@ -106,7 +109,7 @@ void CustomPlaybackStep::operator()(LightEffectState& state, CustomPlaybackState
             PaintAll(state, Wheel(playback.m_phase), level);
         }
         break;
-    default:  // Hold and unknown modes leave the LEDs as they are
+    default: // Hold and unknown modes leave the LEDs as they are
         break;
     }
     if (playback.m_passes >= 255) {
@@ -119,4 +122,4 @@ void CustomPlaybackStep::operator()(LightEffectState& state, CustomPlaybackState
     }
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices

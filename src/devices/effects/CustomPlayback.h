@@ -19,8 +19,8 @@ struct CustomEffectSteps {
 // Playback progress, kept once per page class and not reset when the effect
 // or the step changes.
 struct CustomPlaybackState {
-    std::uint8_t m_passes = 0;  // P
-    std::uint8_t m_phase = 0;   // shared by every mode
+    std::uint8_t m_passes = 0; // P
+    std::uint8_t m_phase = 0;  // shared by every mode
     std::optional<std::int64_t> m_stepStartMs;
     store::LedEffectStep m_current;
     bool m_blinkOn = false;
@@ -35,4 +35,4 @@ struct CustomPlaybackStep {
                     std::int64_t nowMs) const;
 };
 
-}  // namespace holta::devices
+} // namespace holta::devices

@@ -31,7 +31,7 @@ std::size_t HeadPosition(const LightEffectState& state) {
     return state.LedCount() - 1;
 }
 
-}  // namespace
+} // namespace
 
 void HeadsetWaveStep::operator()(LightEffectState& state) const {
     const std::uint8_t level = Level(state.m_brightness);
@@ -80,4 +80,4 @@ void HeadsetLedPulseStep::operator()(LightEffectState& state) const {
     }
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices

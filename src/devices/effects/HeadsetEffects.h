@@ -11,8 +11,8 @@ inline constexpr std::uint8_t kHeadsetLedPulseEffect = 6;
 inline constexpr std::uint8_t kHeadsetPairedPulseEffect = 7;
 
 // The headset's mirrored LED pairs, first LED first.
-inline constexpr std::array<std::array<int, 2>, 7> kHeadsetLedPairs{{
-    {1, 14}, {2, 13}, {3, 12}, {4, 11}, {5, 10}, {6, 9}, {7, 8}}};
+inline constexpr std::array<std::array<int, 2>, 7> kHeadsetLedPairs{
+    {{1, 14}, {2, 13}, {3, 12}, {4, 11}, {5, 10}, {6, 9}, {7, 8}}};
 
 struct HeadsetWaveStep {
     void operator()(LightEffectState& state) const;
@@ -29,4 +29,4 @@ struct HeadsetLedPulseStep {
     void operator()(LightEffectState& state) const;
 };
 
-}  // namespace holta::devices
+} // namespace holta::devices

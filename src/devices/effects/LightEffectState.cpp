@@ -6,8 +6,7 @@ namespace holta::devices {
 
 LightEffectState::LightEffectState(std::size_t ledCount)
     : m_reactive(std::min(ledCount, kIntensityCount), ReactivePhase::Idle),
-      m_hue(std::min(ledCount, kIntensityCount), 0),
-      m_leds(std::min(ledCount, kIntensityCount)) {}
+      m_hue(std::min(ledCount, kIntensityCount), 0), m_leds(std::min(ledCount, kIntensityCount)) {}
 
 void LightEffectState::RestartRing() {
     m_intensity.fill(0);
@@ -22,7 +21,8 @@ void LightEffectState::Put(int led, Rgb colour, std::uint8_t brightness) {
     m_leds[static_cast<std::size_t>(led)] = {colour.m_red, colour.m_green, colour.m_blue, brightness};
 }
 
-std::uint8_t StepCounter(std::uint8_t direction, std::uint8_t limit, std::uint8_t counter, std::uint8_t increment) {
+std::uint8_t StepCounter(std::uint8_t direction, std::uint8_t limit, std::uint8_t counter,
+                         std::uint8_t increment) {
     if (direction != 0) {
         const unsigned next = static_cast<unsigned>(counter) + increment;
         return next >= limit ? 0 : static_cast<std::uint8_t>(next);
@@ -60,4 +60,4 @@ void RotateRing(std::array<bool, kRingSize>& ring, std::size_t count, bool towar
     }
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices

@@ -64,4 +64,4 @@ struct LightEffectState {
 // Rotates the first count ring marks by one place.
 void RotateRing(std::array<bool, kRingSize>& ring, std::size_t count, bool towardsHigher);
 
-}  // namespace holta::devices
+} // namespace holta::devices

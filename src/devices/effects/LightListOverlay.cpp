@@ -10,9 +10,11 @@ enum ListMode : std::uint8_t { Breathing = 0, Steady = 1, Blink = 2, HueCycle = 
 constexpr std::int64_t kBlinkUnitMs = 200;
 constexpr std::uint8_t kLastHue = kWheelSize - 1;
 
-Rgb EntryColour(const store::LightListEntry& entry) { return {entry.red, entry.green, entry.blue}; }
+Rgb EntryColour(const store::LightListEntry& entry) {
+    return {entry.red, entry.green, entry.blue};
+}
 
-}  // namespace
+} // namespace
 
 void LightListOverlay::Initialise(const std::vector<store::LightListEntry>& list) {
     m_leds.assign(list.size(), LightListLedState{});
@@ -38,7 +40,8 @@ void LightListOverlay::Step(LightEffectState& state, const std::vector<store::Li
 
         if (entry.valid && entry.mode == Breathing) {
             const Rgb colour = entry.multiColor ? Wheel(led.m_breathHue) : EntryColour(entry);
-            led.m_breathPhase = static_cast<std::uint8_t>(led.m_breathPhase + std::min(entry.speed, kTopSetting) + 4);
+            led.m_breathPhase =
+                static_cast<std::uint8_t>(led.m_breathPhase + std::min(entry.speed, kTopSetting) + 4);
             if (led.m_breathPhase >= kBreathSize) {
                 led.m_breathPhase = 0;
                 led.m_breathHue = std::min<std::uint8_t>(led.m_breathHue + 1, kLastHue);
@@ -51,7 +54,8 @@ void LightListOverlay::Step(LightEffectState& state, const std::vector<store::Li
         if (entry.valid && entry.mode == HueCycle) {
             if (++led.m_cycleCount >= led.m_cycleLimit) {
                 led.m_cycleCount = 0;
-                led.m_cycleHue = led.m_cycleHue >= kLastHue ? 0 : static_cast<std::uint8_t>(led.m_cycleHue + 1);
+                led.m_cycleHue =
+                    led.m_cycleHue >= kLastHue ? 0 : static_cast<std::uint8_t>(led.m_cycleHue + 1);
             }
             state.Put(index, Wheel(led.m_cycleHue), level);
         }
@@ -74,4 +78,4 @@ void LightListOverlay::Step(LightEffectState& state, const std::vector<store::Li
     }
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices

@@ -24,7 +24,7 @@ struct LightListLedState {
 
 class LightListOverlay {
 public:
-    enum class Modes : std::uint8_t { Animated, All };  // Animated: breathing, blink and hue cycle only
+    enum class Modes : std::uint8_t { Animated, All }; // Animated: breathing, blink and hue cycle only
 
     // Fresh per-LED state for a newly loaded list.
     void Initialise(const std::vector<store::LightListEntry>& list);
@@ -39,4 +39,4 @@ private:
     std::vector<LightListLedState> m_leds;
 };
 
-}  // namespace holta::devices
+} // namespace holta::devices

@@ -15,7 +15,7 @@ struct Rgb {
 inline constexpr std::size_t kWheelSize = 192;
 inline constexpr std::size_t kWaveSize = 96;
 inline constexpr std::size_t kBreathSize = 128;
-inline constexpr std::uint8_t kTopSetting = 4;  // brightness and speed settings run 0..4
+inline constexpr std::uint8_t kTopSetting = 4; // brightness and speed settings run 0..4
 
 // Every lookup clamps its index: settings come from hand-editable profiles and
 // must never read outside a table.
@@ -31,4 +31,4 @@ inline constexpr std::uint8_t kTopSetting = 4;  // brightness and speed settings
     return static_cast<std::uint8_t>((static_cast<unsigned>(level) * curve) / 256U);
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices

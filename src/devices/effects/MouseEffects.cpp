@@ -10,13 +10,14 @@ namespace {
 constexpr std::uint8_t kReactiveStride = 15;
 constexpr std::size_t kRhythmMarkedPositions = 9;
 
-void PaintGroup(LightEffectState& state, const std::array<int, 3>& group, Rgb colour, std::uint8_t brightness) {
+void PaintGroup(LightEffectState& state, const std::array<int, 3>& group, Rgb colour,
+                std::uint8_t brightness) {
     for (const int led : group) {
         state.Put(led, colour, brightness);
     }
 }
 
-}  // namespace
+} // namespace
 
 void MouseWaveStep::operator()(LightEffectState& state) const {
     const std::uint8_t level = Level(state.m_brightness);
@@ -85,4 +86,4 @@ void MouseReactiveTrigger::operator()(LightEffectState& state, std::mt19937& ran
     }
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices

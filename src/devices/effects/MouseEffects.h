@@ -12,8 +12,8 @@ inline constexpr std::uint8_t kMouseRhythmEffect = 5;
 inline constexpr std::uint8_t kMouseReactiveEffect = 6;
 
 // The mouse's seven light groups, first LED first; -1 marks an empty slot.
-inline constexpr std::array<std::array<int, 3>, 7> kMouseLedGroups{{
-    {0, -1, 13}, {1, -1, 12}, {2, -1, 11}, {3, -1, 10}, {4, -1, 9}, {5, -1, 8}, {6, 14, 7}}};
+inline constexpr std::array<std::array<int, 3>, 7> kMouseLedGroups{
+    {{0, -1, 13}, {1, -1, 12}, {2, -1, 11}, {3, -1, 10}, {4, -1, 9}, {5, -1, 8}, {6, 14, 7}}};
 
 struct MouseWaveStep {
     void operator()(LightEffectState& state) const;
@@ -34,4 +34,4 @@ struct MouseReactiveTrigger {
     void operator()(LightEffectState& state, std::mt19937& random) const;
 };
 
-}  // namespace holta::devices
+} // namespace holta::devices

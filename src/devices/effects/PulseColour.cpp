@@ -18,4 +18,4 @@ std::optional<Rgb> PulseGroupColour(LightEffectState& state, int firstLed, std::
     return Wheel(hue);
 }
 
-}  // namespace holta::devices
+} // namespace holta::devices
