@@ -1,9 +1,13 @@
 #include "devices/effects/CustomPlayback.h"
 
+#include "devices/light_effects_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace holta::devices {
 namespace {
+
+using testing_support::With;
 
 store::LedEffectStep Step(std::uint8_t mode, std::uint8_t speed, std::uint8_t multi,
                           std::int32_t timeMs = 100000) {
@@ -30,10 +34,6 @@ struct Player {
         }
     }
 };
-
-LedColour With(Rgb colour, std::uint8_t brightness) {
-    return {colour.m_red, colour.m_green, colour.m_blue, brightness};
-}
 
 TEST(CustomPlayback, EmptyStepListTurnsEveryLedOffOnEveryCall) {
     Player p;

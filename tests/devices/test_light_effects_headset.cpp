@@ -1,28 +1,17 @@
 #include "devices/effects/HeadsetEffects.h"
 
+#include "devices/light_effects_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace holta::devices {
 namespace {
 
+using namespace testing_support;
+
 LightEffectState HeadsetState(std::uint8_t effect, std::uint8_t direction, bool multi,
                               std::size_t leds = 15) {
-    LightEffectState state(leds);
-    state.m_effect = effect;
-    state.m_direction = direction;
-    state.m_multiColour = multi;
-    state.m_brightness = 4;
-    return state;
-}
-
-template <typename Step> void RunSteps(LightEffectState& state, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        Step{}(state);
-    }
-}
-
-LedColour With(Rgb colour, std::uint8_t brightness) {
-    return {colour.m_red, colour.m_green, colour.m_blue, brightness};
+    return EffectState(effect, direction, multi, leds);
 }
 
 TEST(HeadsetWave, MultiColourSpacesLedsSixteenHuesApart) {
@@ -73,21 +62,11 @@ TEST(HeadsetPairedPulse, PulseStartsOnTheThirdStepThenMovesEverySecond) {
     auto state = HeadsetState(kHeadsetPairedPulseEffect, 0, false);
     state.m_colour = {0, 50, 0};
     state.RestartRing();
-    const struct {
-        int m_afterSteps;
-        std::size_t m_led;
-        std::uint8_t m_brightness;
-    } cases[] = {
+    const PulseFrame frames[] = {
         {2, 1, 0},    {2, 14, 0},  {3, 1, 214}, {3, 14, 214}, {5, 1, 134},  {5, 2, 214},
         {5, 13, 214}, {6, 14, 94}, {6, 3, 0},   {7, 3, 214},  {7, 12, 214},
     };
-    int done = 0;
-    for (const auto& c : cases) {
-        RunSteps<HeadsetPairedPulseStep>(state, c.m_afterSteps - done);
-        done = c.m_afterSteps;
-        SCOPED_TRACE(testing::Message() << "step " << done << " LED " << c.m_led);
-        EXPECT_EQ(state.m_leds[c.m_led], (LedColour{0, 50, 0, c.m_brightness}));
-    }
+    ExpectPulseFrames<HeadsetPairedPulseStep>(state, frames, Rgb{0, 50, 0});
     EXPECT_EQ(state.m_leds[0], LedColour{}); // in no pair
 }
 
@@ -104,20 +83,10 @@ TEST(HeadsetLedPulse, EachLedIsItsOwnGroup) {
     auto state = HeadsetState(kHeadsetLedPulseEffect, 1, false);
     state.m_colour = {0, 0, 80};
     state.RestartRing();
-    const struct {
-        int m_afterSteps;
-        std::size_t m_led;
-        std::uint8_t m_brightness;
-    } cases[] = {
+    const PulseFrame frames[] = {
         {2, 0, 0}, {3, 0, 214}, {3, 1, 0}, {5, 1, 214}, {5, 0, 134}, {6, 0, 94}, {31, 14, 214}, {31, 13, 134},
     };
-    int done = 0;
-    for (const auto& c : cases) {
-        RunSteps<HeadsetLedPulseStep>(state, c.m_afterSteps - done);
-        done = c.m_afterSteps;
-        SCOPED_TRACE(testing::Message() << "step " << done << " LED " << c.m_led);
-        EXPECT_EQ(state.m_leds[c.m_led], (LedColour{0, 0, 80, c.m_brightness}));
-    }
+    ExpectPulseFrames<HeadsetLedPulseStep>(state, frames, Rgb{0, 0, 80});
 }
 
 TEST(HeadsetLedPulse, LedsKeepTheirColourWhileTheHeadIsLit) {

@@ -1,42 +1,19 @@
 #include "devices/effects/MouseEffects.h"
 
+#include "devices/light_effects_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace holta::devices {
 namespace {
 
+using namespace testing_support;
+
 constexpr std::size_t kMouseLeds = 15;
 
 LightEffectState MouseState(std::uint8_t effect, std::uint8_t direction, bool multi,
                             std::uint8_t brightness = 4) {
-    LightEffectState state(kMouseLeds);
-    state.m_effect = effect;
-    state.m_direction = direction;
-    state.m_multiColour = multi;
-    state.m_brightness = brightness;
-    return state;
-}
-
-template <typename Step> void RunSteps(LightEffectState& state, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        Step{}(state);
-    }
-}
-
-struct LedExpectation {
-    std::size_t m_led;
-    LedColour m_colour;
-};
-
-void ExpectLeds(const LightEffectState& state, std::initializer_list<LedExpectation> expected) {
-    for (const auto& e : expected) {
-        SCOPED_TRACE(testing::Message() << "LED " << e.m_led);
-        EXPECT_EQ(state.m_leds.at(e.m_led), e.m_colour);
-    }
-}
-
-LedColour With(Rgb colour, std::uint8_t brightness) {
-    return {colour.m_red, colour.m_green, colour.m_blue, brightness};
+    return EffectState(effect, direction, multi, kMouseLeds, brightness);
 }
 
 TEST(MouseWave, MultiColourCounterReaching191StartsTheWheelAtGroupZero) {
@@ -68,21 +45,11 @@ TEST(MouseRhythm, PulseWalksTheGroupsAndReturnsAfter23Steps) {
     auto state = MouseState(kMouseRhythmEffect, 1, false);
     state.m_colour = {100, 0, 0};
     state.RestartRing();
-    const struct {
-        int m_afterSteps;
-        std::size_t m_led;
-        std::uint8_t m_brightness;
-    } cases[] = {
+    const PulseFrame frames[] = {
         {1, 0, 214},  {1, 13, 214}, {1, 1, 0},   {2, 1, 214}, {2, 0, 174},  {7, 6, 214},
         {7, 14, 214}, {7, 0, 24},   {10, 6, 94}, {23, 0, 0},  {24, 0, 214}, {24, 13, 214},
     };
-    int done = 0;
-    for (const auto& c : cases) {
-        RunSteps<MouseRhythmStep>(state, c.m_afterSteps - done);
-        done = c.m_afterSteps;
-        SCOPED_TRACE(testing::Message() << "step " << done << " LED " << c.m_led);
-        EXPECT_EQ(state.m_leds[c.m_led], (LedColour{100, 0, 0, c.m_brightness}));
-    }
+    ExpectPulseFrames<MouseRhythmStep>(state, frames, Rgb{100, 0, 0});
 }
 
 TEST(MouseRhythm, MultiColourTakesTheNextHuePerGroupWhileTheHeadIsDark) {
