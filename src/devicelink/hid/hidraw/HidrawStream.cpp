@@ -111,27 +111,36 @@ IoResult HidrawStream::Fail(const char* call, int errorCode) {
     return {IoStatus::Error, 0, errorCode};
 }
 
+std::optional<IoResult> HidrawStream::AwaitReady(short events, int timeoutMs, short& revents) {
+    const WaitResult w = WaitFor(events, timeoutMs);
+    switch (w.wait) {
+    case Wait::Cancelled:
+        return IoResult{IoStatus::Cancelled, 0, 0};
+    case Wait::Timeout:
+        return IoResult{IoStatus::Timeout, 0, 0};
+    case Wait::Failed:
+        return Fail("poll", w.errorCode);
+    case Wait::Ready:
+        break;
+    }
+    if ((w.revents & POLLNVAL) != 0) {
+        return Fail("poll", EBADF);
+    }
+    revents = w.revents;
+    return std::nullopt;
+}
+
 IoResult HidrawStream::Read(std::span<std::uint8_t> buffer, int timeoutMs) {
     if (buffer.empty()) {
         return {IoStatus::Error, 0, EINVAL};
     }
     const Deadline deadline(timeoutMs);
     for (;;) {
-        const WaitResult w = WaitFor(POLLIN, deadline.RemainingMs());
-        switch (w.wait) {
-        case Wait::Cancelled:
-            return {IoStatus::Cancelled, 0, 0};
-        case Wait::Timeout:
-            return {IoStatus::Timeout, 0, 0};
-        case Wait::Failed:
-            return Fail("poll", w.errorCode);
-        case Wait::Ready:
-            break;
+        short revents = 0;
+        if (auto ended = AwaitReady(POLLIN, deadline.RemainingMs(), revents)) {
+            return *ended;
         }
-        if ((w.revents & POLLNVAL) != 0) {
-            return Fail("poll", EBADF);
-        }
-        if ((w.revents & POLLIN) != 0) {
+        if ((revents & POLLIN) != 0) {
             // A report still queued when the device went is delivered first.
             const ssize_t n = ::read(m_fd.Get(), buffer.data(), buffer.size());
             if (n > 0) {
@@ -150,7 +159,7 @@ IoResult HidrawStream::Read(std::span<std::uint8_t> buffer, int timeoutMs) {
             }
             return Fail("read", error);
         }
-        if ((w.revents & (POLLHUP | POLLERR)) != 0) {
+        if ((revents & (POLLHUP | POLLERR)) != 0) {
             return {IoStatus::Disconnected, 0, 0};
         }
     }
@@ -162,21 +171,11 @@ IoResult HidrawStream::Write(std::span<const std::uint8_t> report, int timeoutMs
     }
     const Deadline deadline(timeoutMs);
     for (;;) {
-        const WaitResult w = WaitFor(POLLOUT, deadline.RemainingMs());
-        switch (w.wait) {
-        case Wait::Cancelled:
-            return {IoStatus::Cancelled, 0, 0};
-        case Wait::Timeout:
-            return {IoStatus::Timeout, 0, 0};
-        case Wait::Failed:
-            return Fail("poll", w.errorCode);
-        case Wait::Ready:
-            break;
+        short revents = 0;
+        if (auto ended = AwaitReady(POLLOUT, deadline.RemainingMs(), revents)) {
+            return *ended;
         }
-        if ((w.revents & POLLNVAL) != 0) {
-            return Fail("poll", EBADF);
-        }
-        if ((w.revents & (POLLHUP | POLLERR)) != 0) {
+        if ((revents & (POLLHUP | POLLERR)) != 0) {
             return {IoStatus::Disconnected, 0, 0};
         }
         // On a socket a closed peer must not raise SIGPIPE.

@@ -4,6 +4,7 @@
 #include "devicelink/hid/hidraw/UniqueFd.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace holta::hid {
@@ -35,6 +36,9 @@ private:
     // descriptor or for a cancel.
     WaitResult WaitFor(short events, int timeoutMs) const;
     IoResult Fail(const char* call, int errorCode);
+    // Waits for `events`; the result when the wait ended without the node
+    // being ready (cancelled, timed out, poll failed), else the ready events.
+    std::optional<IoResult> AwaitReady(short events, int timeoutMs, short& revents);
 
     UniqueFd m_fd;
     UniqueFd m_cancelFd;
