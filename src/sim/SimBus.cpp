@@ -60,26 +60,26 @@ std::vector<std::uint16_t> SimBus::CollectionNumbersOf(const Node& node) {
 std::vector<std::string> SimBus::PathsOf(const Node& node) {
     std::vector<std::string> paths;
     for (std::uint16_t number : CollectionNumbersOf(node)) {
-        paths.push_back("sim:" + node.spec.name +
-                        hid::MakePathSuffix(node.spec.vendorId, node.spec.productId, node.spec.interfaceNumber,
+        paths.push_back("sim:" + node.config.name +
+                        hid::MakePathSuffix(node.config.vendorId, node.config.productId, node.config.interfaceNumber,
                                             number));
     }
     return paths;
 }
 
-int SimBus::Plug(const SimNodeSpec& spec, std::shared_ptr<SimFirmware> firmware) {
+int SimBus::Plug(const SimNodeConfig& config, std::shared_ptr<SimFirmware> firmware) {
     std::lock_guard lock(m_mutex);
     // Two plugged nodes with one name would share their paths.
     const bool nameTaken = std::any_of(m_nodes.begin(), m_nodes.end(), [&](const auto& entry) {
-        return entry.second.plugged && entry.second.spec.name == spec.name;
+        return entry.second.plugged && entry.second.config.name == config.name;
     });
     if (nameTaken) {
         return -1;
     }
     Node node;
-    node.spec = spec;
+    node.config = config;
     node.firmware = std::move(firmware);
-    node.descriptor = hid::ParseReportDescriptor(spec.descriptor);
+    node.descriptor = hid::ParseReportDescriptor(config.descriptor);
     const int id = m_nextId++;
     m_nodes.emplace(id, std::move(node));
     SignalChange();
@@ -150,7 +150,7 @@ bool SimBus::Enumerate(std::vector<hid::HidInterface>& out) {
         const std::vector<std::string> paths = PathsOf(node);
         const std::vector<std::uint16_t> numbers = CollectionNumbersOf(node);
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            out.push_back({paths[i], node.spec.vendorId, node.spec.productId, node.spec.interfaceNumber, numbers[i]});
+            out.push_back({paths[i], node.config.vendorId, node.config.productId, node.config.interfaceNumber, numbers[i]});
         }
     }
     return true;
@@ -185,7 +185,7 @@ std::unique_ptr<hid::HidConnection> SimBus::Open(const std::string& path, hid::H
         auto queue = std::make_shared<StreamQueue>();
         std::erase_if(node.streams, [](const auto& weak) { return weak.expired(); });
         node.streams.push_back(queue);
-        hid::NodeInfo info{node.spec.vendorId, node.spec.productId, kNodeVersion, node.spec.interfaceNumber,
+        hid::NodeInfo info{node.config.vendorId, node.config.productId, kNodeVersion, node.config.interfaceNumber,
                            *node.descriptor};
         auto stream = std::make_unique<SimStream>(std::move(queue), weak_from_this(), id, access);
         return std::make_unique<hid::HidConnection>(std::move(stream), std::move(info),
@@ -206,10 +206,10 @@ void SimBus::QueueLocked(Node& node, std::vector<std::uint8_t> report, StreamQue
 void SimBus::SendEvent(int nodeId, std::uint16_t code) {
     std::lock_guard lock(m_mutex);
     const auto it = m_nodes.find(nodeId);
-    if (it == m_nodes.end() || !it->second.plugged || it->second.spec.eventReportId == 0) {
+    if (it == m_nodes.end() || !it->second.plugged || it->second.config.eventReportId == 0) {
         return;
     }
-    std::vector<std::uint8_t> report = {it->second.spec.eventReportId, static_cast<std::uint8_t>(code & 0xFFu),
+    std::vector<std::uint8_t> report = {it->second.config.eventReportId, static_cast<std::uint8_t>(code & 0xFFu),
                                         static_cast<std::uint8_t>(code >> 8)};
     QueueLocked(it->second, std::move(report), StreamQueue::Clock::now());
 }
@@ -226,11 +226,11 @@ hid::IoResult SimBus::Deliver(int nodeId, std::span<const std::uint8_t> report) 
         if (report.empty()) {
             return {hid::IoStatus::Error, 0, EINVAL};
         }
-        if (!it->second.firmware || report[0] != it->second.spec.commandReportId) {
+        if (!it->second.firmware || report[0] != it->second.config.commandReportId) {
             return {hid::IoStatus::Ok, report.size(), 0};
         }
         firmware = it->second.firmware;
-        viaReceiver = it->second.spec.viaReceiver;
+        viaReceiver = it->second.config.viaReceiver;
     }
 
     // Without the bus lock: an Unplug fault comes back in through Unplug().

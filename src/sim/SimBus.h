@@ -26,7 +26,7 @@ public:
     SimBus(const SimBus&) = delete;
     SimBus& operator=(const SimBus&) = delete;
 
-    int Plug(const SimNodeSpec& spec, std::shared_ptr<SimFirmware> firmware);
+    int Plug(const SimNodeConfig& config, std::shared_ptr<SimFirmware> firmware);
     void Unplug(int nodeId);
     bool IsPlugged(int nodeId) const;
     void SendEvent(int nodeId, std::uint16_t code);
@@ -50,7 +50,7 @@ public:
 
 private:
     struct Node {
-        SimNodeSpec spec;
+        SimNodeConfig config;
         std::shared_ptr<SimFirmware> firmware;
         std::optional<hid::ReportDescriptor> descriptor;
         bool plugged = true;

@@ -13,56 +13,56 @@ constexpr std::uint8_t kKeyboardEventId = 3;
 constexpr std::uint8_t kHeadsetEventId = 1;
 } // namespace
 
-SimNodeSpec KeyboardCommandNode(bool viaReceiver) {
-    SimNodeSpec spec;
-    spec.name = viaReceiver ? "keyboard-receiver-if1" : "keyboard-if1";
-    spec.vendorId = kFamilyVendor;
-    spec.productId = viaReceiver ? kReceiverProduct : kKeyboardProduct;
-    spec.interfaceNumber = 1;
-    spec.descriptor = KeyboardFunctionDescriptor();
-    spec.eventReportId = kKeyboardEventId;
-    spec.viaReceiver = viaReceiver;
-    return spec;
+SimNodeConfig KeyboardCommandNode(bool viaReceiver) {
+    SimNodeConfig config;
+    config.name = viaReceiver ? "keyboard-receiver-if1" : "keyboard-if1";
+    config.vendorId = kFamilyVendor;
+    config.productId = viaReceiver ? kReceiverProduct : kKeyboardProduct;
+    config.interfaceNumber = 1;
+    config.descriptor = KeyboardFunctionDescriptor();
+    config.eventReportId = kKeyboardEventId;
+    config.viaReceiver = viaReceiver;
+    return config;
 }
 
-SimNodeSpec KeyboardBootNode() {
-    SimNodeSpec spec;
-    spec.name = "keyboard-if0";
-    spec.vendorId = kFamilyVendor;
-    spec.productId = kKeyboardProduct;
-    spec.interfaceNumber = 0;
-    spec.descriptor = KeyboardBootDescriptor();
-    spec.commandReportId = 0;   // no command channel: reports carry no ID here
-    return spec;
+SimNodeConfig KeyboardBootNode() {
+    SimNodeConfig config;
+    config.name = "keyboard-if0";
+    config.vendorId = kFamilyVendor;
+    config.productId = kKeyboardProduct;
+    config.interfaceNumber = 0;
+    config.descriptor = KeyboardBootDescriptor();
+    config.commandReportId = 0;   // no command channel: reports carry no ID here
+    return config;
 }
 
-SimNodeSpec MouseNode(bool viaReceiver) {
-    SimNodeSpec spec;
-    spec.name = viaReceiver ? "mouse-receiver-if1" : "mouse-if1";
-    spec.vendorId = kFamilyVendor;
-    spec.productId = kFamilyProduct;
-    spec.interfaceNumber = 1;
-    spec.descriptor = KeyboardFunctionDescriptor();
-    spec.eventReportId = kKeyboardEventId;
-    spec.viaReceiver = viaReceiver;
-    return spec;
+SimNodeConfig MouseNode(bool viaReceiver) {
+    SimNodeConfig config;
+    config.name = viaReceiver ? "mouse-receiver-if1" : "mouse-if1";
+    config.vendorId = kFamilyVendor;
+    config.productId = kFamilyProduct;
+    config.interfaceNumber = 1;
+    config.descriptor = KeyboardFunctionDescriptor();
+    config.eventReportId = kKeyboardEventId;
+    config.viaReceiver = viaReceiver;
+    return config;
 }
 
-SimNodeSpec MousePadNode() {
-    SimNodeSpec spec = MouseNode(false);
-    spec.name = "mousepad-if1";
-    return spec;
+SimNodeConfig MousePadNode() {
+    SimNodeConfig config = MouseNode(false);
+    config.name = "mousepad-if1";
+    return config;
 }
 
-SimNodeSpec HeadsetNode() {
-    SimNodeSpec spec;
-    spec.name = "headset-if3";
-    spec.vendorId = kHeadsetVendor;
-    spec.productId = kHeadsetProduct;
-    spec.interfaceNumber = 3;
-    spec.descriptor = HeadsetDescriptor();
-    spec.eventReportId = kHeadsetEventId;
-    return spec;
+SimNodeConfig HeadsetNode() {
+    SimNodeConfig config;
+    config.name = "headset-if3";
+    config.vendorId = kHeadsetVendor;
+    config.productId = kHeadsetProduct;
+    config.interfaceNumber = 3;
+    config.descriptor = HeadsetDescriptor();
+    config.eventReportId = kHeadsetEventId;
+    return config;
 }
 
 DefaultSimulation MakeDefaultSimulation() {

@@ -12,8 +12,8 @@ SimTransport::SimTransport() : m_impl(std::make_unique<Impl>()) {}
 
 SimTransport::~SimTransport() { m_impl->bus->DisconnectAll(); }
 
-int SimTransport::Plug(const SimNodeSpec& spec, std::shared_ptr<SimFirmware> firmware) {
-    return m_impl->bus->Plug(spec, std::move(firmware));
+int SimTransport::Plug(const SimNodeConfig& config, std::shared_ptr<SimFirmware> firmware) {
+    return m_impl->bus->Plug(config, std::move(firmware));
 }
 
 void SimTransport::Unplug(int nodeId) { m_impl->bus->Unplug(nodeId); }

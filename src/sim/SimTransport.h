@@ -12,7 +12,7 @@ namespace holta::sim {
 
 // A simulated USB HID interface (one hidraw-like node) of a device or of its
 // receiver: identity, report descriptor, the firmware behind it.
-struct SimNodeSpec {
+struct SimNodeConfig {
     std::string name;                     // unique, e.g. "keyboard-if1"; paths are "sim:" + name + suffix
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
@@ -38,7 +38,7 @@ public:
     ~SimTransport() override;
 
     // Plugs a node; returns its id. Wakes ChangeEventFd().
-    int Plug(const SimNodeSpec& spec, std::shared_ptr<SimFirmware> firmware);
+    int Plug(const SimNodeConfig& config, std::shared_ptr<SimFirmware> firmware);
     // Unplugs a node: its streams fail with Disconnected, its paths vanish.
     void Unplug(int nodeId);
     bool IsPlugged(int nodeId) const;
@@ -67,12 +67,12 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Node specs of the family's devices.
-SimNodeSpec KeyboardCommandNode(bool viaReceiver);   // 0x320F:0x5055 wired, 0x320F:0x0000 via receiver; interface 1
-SimNodeSpec KeyboardBootNode();                      // 0x320F:0x5055 interface 0
-SimNodeSpec MouseNode(bool viaReceiver);             // 0x320F:0x0000 interface 1
-SimNodeSpec MousePadNode();                          // 0x320F:0x0000 interface 1
-SimNodeSpec HeadsetNode();                           // 0x0C76:0x0000 interface 3
+// Node configs of the family's devices.
+SimNodeConfig KeyboardCommandNode(bool viaReceiver);   // 0x320F:0x5055 wired, 0x320F:0x0000 via receiver; interface 1
+SimNodeConfig KeyboardBootNode();                      // 0x320F:0x5055 interface 0
+SimNodeConfig MouseNode(bool viaReceiver);             // 0x320F:0x0000 interface 1
+SimNodeConfig MousePadNode();                          // 0x320F:0x0000 interface 1
+SimNodeConfig HeadsetNode();                           // 0x0C76:0x0000 interface 3
 
 // The simulation that `--simulate` uses: one device of each kind, plugged in
 // this order so that discovery fills slots 0-10: keyboard (boot + function

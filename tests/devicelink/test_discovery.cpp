@@ -135,7 +135,7 @@ TEST_F(DiscoveryTest, DefaultSimulationClaimsEverySlotOnce) {
 
 TEST(Discovery, UnknownProductOfTheFamilyIsNeverOpened) {
     Machine m;
-    sim::SimNodeSpec stranger = sim::KeyboardCommandNode(false);
+    sim::SimNodeConfig stranger = sim::KeyboardCommandNode(false);
     stranger.name = "stranger";
     stranger.productId = 0x1234;
     const int node = m.transport->Plug(stranger, m.keyboard);

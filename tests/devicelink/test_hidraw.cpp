@@ -42,7 +42,7 @@ const Bytes kKeyboardFunctions = {
     0x95, 0x3F, 0x09, 0x01, 0x81, 0x02, 0x09, 0x02, 0x91, 0x02, 0xC0,
 };
 
-struct NodeSpec {
+struct NodeConfig {
     std::string name;          // "hidraw1"
     std::uint16_t vendorId = 0x320F;
     std::uint16_t productId = 0x5055;
@@ -78,32 +78,32 @@ public:
     std::string SysRoot() const { return m_root + "/sys"; }
     std::string DevRoot() const { return m_root + "/dev"; }
 
-    void AddNode(const NodeSpec& spec) {
+    void AddNode(const NodeConfig& config) {
         char hidName[32];
-        std::snprintf(hidName, sizeof hidName, "0003:%04X:%04X.%04X", spec.vendorId, spec.productId, ++m_sequence);
-        const std::string usbDevice = "devices/pci0000:00/0000:00:14.0/usb1/" + spec.usbPort;
-        const std::string usbInterface = usbDevice + "/" + spec.usbPort + ":1." + std::to_string(spec.interfaceNumber);
+        std::snprintf(hidName, sizeof hidName, "0003:%04X:%04X.%04X", config.vendorId, config.productId, ++m_sequence);
+        const std::string usbDevice = "devices/pci0000:00/0000:00:14.0/usb1/" + config.usbPort;
+        const std::string usbInterface = usbDevice + "/" + config.usbPort + ":1." + std::to_string(config.interfaceNumber);
         const std::string hidDevice = usbInterface + "/" + hidName;
-        const std::string nodeDir = hidDevice + "/hidraw/" + spec.name;
+        const std::string nodeDir = hidDevice + "/hidraw/" + config.name;
         const fs::path sys = SysRoot();
         fs::create_directories(sys / nodeDir);
 
         Write(sys / usbDevice / "bcdDevice", "0102\n");
         char number[8];
-        std::snprintf(number, sizeof number, "%02x\n", spec.interfaceNumber);
+        std::snprintf(number, sizeof number, "%02x\n", config.interfaceNumber);
         Write(sys / usbInterface / "bInterfaceNumber", number);
-        if (spec.withUevent) {
+        if (config.withUevent) {
             char uevent[160];
             std::snprintf(uevent, sizeof uevent,
                           "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test Keyboard\nHID_PHYS=usb-0000:00:14.0-4/input%u\n",
-                          spec.vendorId, spec.productId, spec.interfaceNumber);
+                          config.vendorId, config.productId, config.interfaceNumber);
             Write(sys / hidDevice / "uevent", uevent);
         }
-        Write(sys / hidDevice / "report_descriptor", std::string(spec.descriptor.begin(), spec.descriptor.end()));
-        Write(sys / nodeDir / "dev", "240:" + spec.name.substr(6) + "\n");
+        Write(sys / hidDevice / "report_descriptor", std::string(config.descriptor.begin(), config.descriptor.end()));
+        Write(sys / nodeDir / "dev", "240:" + config.name.substr(6) + "\n");
         fs::create_directory_symlink(fs::path("../../..") / hidName, sys / nodeDir / "device");
-        fs::create_directory_symlink(fs::path("../..") / nodeDir, sys / "class/hidraw" / spec.name);
-        m_interfacePaths[spec.name] = sys / usbInterface;
+        fs::create_directory_symlink(fs::path("../..") / nodeDir, sys / "class/hidraw" / config.name);
+        m_interfacePaths[config.name] = sys / usbInterface;
     }
 
     // Unplugs a node: its class link and its interface's folders disappear.

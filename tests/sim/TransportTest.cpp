@@ -353,10 +353,10 @@ TEST_F(SimTransportTest, FailedEnumerationsThenRecovery) {
 }
 
 TEST_F(SimTransportTest, UnparsableDescriptorListsButDoesNotOpen) {
-    SimNodeSpec spec = KeyboardCommandNode(false);
-    spec.name = "broken";
-    spec.descriptor = {0xA1, 0x01};   // a collection that never ends
-    const int node = transport.Plug(spec, keyboard);
+    SimNodeConfig config = KeyboardCommandNode(false);
+    config.name = "broken";
+    config.descriptor = {0xA1, 0x01};   // a collection that never ends
+    const int node = transport.Plug(config, keyboard);
     std::vector<hid::HidInterface> list;
     ASSERT_TRUE(transport.Enumerate(list));
     ASSERT_EQ(list.size(), 1u);
