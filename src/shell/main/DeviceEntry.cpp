@@ -1,45 +1,26 @@
 #include "shell/main/DeviceEntry.h"
 
 #include "devicelink/manager/DevicePageRecord.h"
+#include "editors/devicelist/DeviceGlyphs.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace holta::shell {
 
 namespace {
 const QColor kAccent(0x00, 0xB2, 0xFF);
-
-// A small line drawing of the device kind, in the entry's icon box.
-void PaintKindGlyph(QPainter& p, const QRectF& box, std::uint16_t kind, const QColor& colour) {
-    p.save();
-    p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const QRectF r = box.adjusted(6, 6, -6, -6);
-    if (link::IsKeyboardKind(kind)) {
-        const QRectF body(r.left(), r.center().y() - r.height() * 0.3, r.width(), r.height() * 0.6);
-        p.drawRoundedRect(body, 3, 3);
-        for (int row = 0; row < 2; ++row) {
-            const qreal y = body.top() + body.height() * (0.35 + 0.3 * row);
-            p.drawLine(QPointF(body.left() + 4, y), QPointF(body.right() - 4, y));
-        }
-    } else if (link::IsMouseKind(kind)) {
-        const QRectF body(r.center().x() - r.width() * 0.28, r.top(), r.width() * 0.56, r.height());
-        p.drawRoundedRect(body, body.width() / 2, body.width() / 2);
-        p.drawLine(QPointF(body.center().x(), body.top() + 3), QPointF(body.center().x(), body.top() + 9));
-    } else if (kind == static_cast<std::uint16_t>(link::DeviceKind::Headset)) {
-        QPainterPath band;
-        band.moveTo(r.left() + 3, r.center().y() + 4);
-        band.cubicTo(r.left() + 3, r.top() - 2, r.right() - 3, r.top() - 2, r.right() - 3, r.center().y() + 4);
-        p.drawPath(band);
-        p.drawRoundedRect(QRectF(r.left(), r.center().y(), 6, r.height() / 2), 2, 2);
-        p.drawRoundedRect(QRectF(r.right() - 6, r.center().y(), 6, r.height() / 2), 2, 2);
-    } else {
-        p.drawRoundedRect(r.adjusted(0, r.height() * 0.25, 0, -r.height() * 0.25), 4, 4);
-    }
-    p.restore();
-}
 } // namespace
+
+editors::DeviceKindIcons EntryIcons(const link::DevicePageRecord& record) {
+    // A page reached through its receiver is still the wired device's page.
+    int kind = record.kind;
+    if (link::IsKeyboardKind(record.kind)) {
+        kind = static_cast<int>(link::DeviceKind::Keyboard);
+    } else if (link::IsMouseKind(record.kind)) {
+        kind = static_cast<int>(link::DeviceKind::Mouse);
+    }
+    return editors::IconsForKind(kind, record.subKind).value_or(editors::UnknownDeviceIcons());
+}
 
 DeviceEntry::DeviceEntry(link::DevicePageRecord* record, QString name, QWidget* parent)
     : QPushButton(parent), m_record(record), m_name(std::move(name)) {
@@ -76,7 +57,7 @@ void DeviceEntry::paintEvent(QPaintEvent* /*event*/) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x22, 0x29, 0x33));
     p.drawRoundedRect(iconBox, 8, 8);
-    PaintKindGlyph(p, iconBox, m_record->kind, on ? kAccent : QColor(0xC9, 0xD1, 0xD9));
+    editors::PaintDeviceGlyph(p, iconBox, EntryIcons(*m_record).glyph, on ? kAccent : QColor(0xC9, 0xD1, 0xD9));
 
     QFont nameFont = font();
     nameFont.setPixelSize(14);

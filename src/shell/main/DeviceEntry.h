@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/devicelist/DeviceKindIcons.h"
+
 #include <QPushButton>
 
 namespace holta::link {
@@ -7,6 +9,9 @@ struct DevicePageRecord;
 }
 
 namespace holta::shell {
+
+// Icon and name key of the device a page serves.
+editors::DeviceKindIcons EntryIcons(const link::DevicePageRecord& record);
 
 // One device in the window's device list: its icon, name and how it is
 // connected. Checked while its page is shown.

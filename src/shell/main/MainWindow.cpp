@@ -28,21 +28,6 @@ namespace {
 constexpr int kFitDelayMs = 100;   // timer 1011
 constexpr QSize kInitialSize{800, 572};
 
-QString KindNameKey(std::uint16_t kind) {
-    switch (static_cast<link::DeviceKind>(kind)) {
-    case link::DeviceKind::Keyboard:
-    case link::DeviceKind::KeyboardViaReceiver:
-        return QStringLiteral("kb_device_name_text");
-    case link::DeviceKind::Mouse:
-    case link::DeviceKind::MouseViaReceiver:
-        return QStringLiteral("ms_device_name_text");
-    case link::DeviceKind::MousePad:
-        return QStringLiteral("hard_mp_device_name_text");
-    case link::DeviceKind::Headset:
-        return QStringLiteral("hd_device_name_text");
-    }
-    return QStringLiteral("unknow_device_name_text");
-}
 } // namespace
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
@@ -188,7 +173,7 @@ void MainWindow::Retranslate() {
         m_tray->SetTexts(m_services.text);
     }
     for (DeviceEntry* entry : m_entries) {
-        const QString name = Text(KindNameKey(entry->Record()->kind));
+        const QString name = Text(EntryIcons(*entry->Record()).nameTextId);
         entry->SetName(name);
         entry->SetConnection(ConnectionText(entry->Record()));
         if (DevicePagePlaceholder* page = PageFor(entry->Record())) {
@@ -232,7 +217,7 @@ void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
     if (m_deviceList == nullptr || m_deviceSwitch == nullptr || EntryFor(record) != nullptr) {
         return;
     }
-    const QString name = Text(KindNameKey(record->kind));
+    const QString name = Text(EntryIcons(*record).nameTextId);
     auto* entry = new DeviceEntry(record, name, m_deviceList);
     entry->setObjectName(QStringLiteral("device_select"));
     entry->setVisible(false);
