@@ -2,7 +2,6 @@
 // discovery thread. Run: build/bench/bench_devicelink
 #include "devicelink/channel/CommandChannel.h"
 #include "devicelink/discovery/Discovery.h"
-#include "devicelink/hid/PathInfo.h"
 #include "devicelink/manager/DeviceManager.h"
 #include "sim/SimTransport.h"
 
@@ -16,15 +15,6 @@ namespace {
 
 using namespace holta;
 
-std::string CommandPath(sim::SimTransport& transport, int node) {
-    for (const auto& path : transport.Paths(node)) {
-        if (hid::PathCollection(path) == 4) {
-            return path;
-        }
-    }
-    return {};
-}
-
 struct Link {
     sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
     link::CommandChannel channel;
@@ -32,7 +22,7 @@ struct Link {
     explicit Link(bool receiver) {
         auto& record = receiver ? channel.Receiver() : channel.Wired();
         const int node = receiver ? sim.keyboardReceiverNode : sim.keyboardNode;
-        if (!record.Open(*sim.transport, CommandPath(*sim.transport, node))) {
+        if (!record.Open(*sim.transport, sim.transport->CollectionPath(node, 4))) {
             std::abort();
         }
         channel.SetConnected(true);

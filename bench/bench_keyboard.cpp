@@ -1,7 +1,6 @@
 // The keyboard over the simulator: a full read-all and a full download of
 // the default profile's keys, settings and colours, wired and through the
 // receiver. Run: build/bench/bench_keyboard
-#include "devicelink/hid/PathInfo.h"
 #include "devicelink/sequences/ReadSequences.h"
 #include "devices/keyboard/KeyColours.h"
 #include "devices/keyboard/KeyboardDownloads.h"
@@ -23,12 +22,7 @@ struct KeyboardLink {
 
     explicit KeyboardLink(bool receiver) {
         const int node = receiver ? sim.keyboardReceiverNode : sim.keyboardNode;
-        std::string path;
-        for (const auto& p : sim.transport->Paths(node)) {
-            if (hid::PathCollection(p) == 4) {
-                path = p;
-            }
-        }
+        const std::string path = sim.transport->CollectionPath(node, 4);
         auto& record = receiver ? channel.Receiver() : channel.Wired();
         if (!record.Open(*sim.transport, path)) {
             std::abort();

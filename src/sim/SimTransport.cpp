@@ -1,5 +1,7 @@
 #include "sim/SimTransport.h"
 
+#include "devicelink/hid/PathInfo.h"
+
 #include "sim/SimBus.h"
 
 namespace holta::sim {
@@ -23,6 +25,15 @@ bool SimTransport::IsPlugged(int nodeId) const { return m_impl->bus->IsPlugged(n
 void SimTransport::SendEvent(int nodeId, std::uint16_t code) { m_impl->bus->SendEvent(nodeId, code); }
 
 std::vector<std::string> SimTransport::Paths(int nodeId) const { return m_impl->bus->Paths(nodeId); }
+
+std::string SimTransport::CollectionPath(int nodeId, std::uint16_t collectionNumber) const {
+    for (const std::string& path : Paths(nodeId)) {
+        if (hid::PathCollection(path) == collectionNumber) {
+            return path;
+        }
+    }
+    return {};
+}
 
 int SimTransport::OpenCount(int nodeId) const { return m_impl->bus->OpenCount(nodeId); }
 

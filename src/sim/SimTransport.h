@@ -49,6 +49,8 @@ public:
 
     // Paths of a node's collections, in descriptor order.
     std::vector<std::string> Paths(int nodeId) const;
+    // The path of the node's collection with that number; empty when none.
+    std::string CollectionPath(int nodeId, std::uint16_t collectionNumber) const;
 
     // Counts opens, including probes (tests check that unrelated devices are never opened).
     int OpenCount(int nodeId) const;

@@ -1,4 +1,5 @@
 #include "devicelink/discovery/Discovery.h"
+#include "devicelink/hid/PathInfo.h"
 #include "devicelink/manager/DeviceManager.h"
 #include "support/SimFixture.h"
 

@@ -30,14 +30,7 @@ protected:
     SimTransport transport;
     std::shared_ptr<SimFirmware> keyboard = std::make_shared<SimFirmware>(SimKind::Keyboard);
 
-    std::string PathOf(int node, std::uint16_t collection) {
-        for (const auto& p : transport.Paths(node)) {
-            if (hid::PathCollection(p) == collection) {
-                return p;
-            }
-        }
-        return {};
-    }
+    std::string PathOf(int node, std::uint16_t collection) { return transport.CollectionPath(node, collection); }
 
     std::unique_ptr<hid::HidConnection> OpenCollection(int node, std::uint16_t collection) {
         auto c = transport.Open(PathOf(node, collection), {});

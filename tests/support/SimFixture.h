@@ -1,7 +1,6 @@
 #pragma once
 
 #include "devicelink/channel/CommandChannel.h"
-#include "devicelink/hid/PathInfo.h"
 #include "sim/SimTransport.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +14,11 @@ struct SimFixture : ::testing::Test {
     sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
 
     std::string CollectionPath(int node, std::uint16_t collection) const {
-        for (const std::string& path : sim.transport->Paths(node)) {
-            if (hid::PathCollection(path) == collection) {
-                return path;
-            }
+        std::string path = sim.transport->CollectionPath(node, collection);
+        if (path.empty()) {
+            ADD_FAILURE() << "node " << node << " has no collection " << collection;
         }
-        ADD_FAILURE() << "node " << node << " has no collection " << collection;
-        return {};
+        return path;
     }
     std::string CommandPath(int node) const { return CollectionPath(node, 4); }
     std::string EventPath(int node) const { return CollectionPath(node, 3); }
