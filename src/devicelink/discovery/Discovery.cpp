@@ -107,9 +107,7 @@ bool Discovery::ArrivalPass() {
         }
         // Several rows share an identity (the family's product 0x0000): an
         // interface already held by one slot must not be claimed by another.
-        const auto snapshot = m_slots.Snapshot();
-        if (std::any_of(snapshot.begin(), snapshot.end(),
-                        [&](const DeviceInterfaceInfo& s) { return s.connected != 0 && s.path == found.path; })) {
+        if (m_slots.HoldsPath(found.path)) {
             continue;
         }
         // Stage two, from what the opened interface says about itself.

@@ -66,6 +66,16 @@ bool InterfaceSlotList::HasFreeMatchingPath(std::uint16_t vendorId, std::uint16_
     return false;
 }
 
+bool InterfaceSlotList::HoldsPath(const std::string& path) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& s : m_slots) {
+        if (s.connected != 0 && s.path == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void InterfaceSlotList::Claim(std::size_t index, const std::string& path) {
     std::lock_guard lock(m_mutex);
     if (index < m_slots.size()) {

@@ -28,6 +28,9 @@ public:
     bool HasFreeMatchingPath(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t interfaceNumber,
                              std::uint16_t collectionNumber) const;
 
+    // Whether a connected slot holds this path.
+    bool HoldsPath(const std::string& path) const;
+
     void Claim(std::size_t index, const std::string& path);
     void Release(std::size_t index);
 
