@@ -3,6 +3,7 @@
 #include "devicelink/Log.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,18 @@ namespace holta::link {
 
 namespace {
 const DeviceInterfaceInfo& TableRow(std::size_t index) { return SupportedInterfaces()[index]; }
+
+// The first command row of a device (vendor, product, kind).
+std::optional<std::size_t> CommandRowOf(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t kind) {
+    const auto rows = SupportedInterfaces();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DeviceInterfaceInfo& r = rows[i];
+        if (r.role == kRoleCommand && r.vendorId == vendorId && r.productId == productId && r.kind == kind) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
 
 bool OpensReceiverRecord(std::uint16_t kind) { return IsReceiverKind(kind); }
 
@@ -44,12 +57,8 @@ void DeviceManager::CreateStartupPages() {
     std::lock_guard lock(m_mutex);
     const auto rows = DevicePageTable();
     for (std::size_t pageRow = 0; pageRow < 2 && pageRow < rows.size(); ++pageRow) {
-        for (const DeviceInterfaceInfo& row : SupportedInterfaces()) {
-            if (row.role == kRoleCommand && row.vendorId == rows[pageRow].vendorId &&
-                row.productId == rows[pageRow].productId && row.kind == rows[pageRow].kind) {
-                CreatePage(row);
-                break;
-            }
+        if (const auto row = CommandRowOf(rows[pageRow].vendorId, rows[pageRow].productId, rows[pageRow].kind)) {
+            CreatePage(TableRow(*row));
         }
     }
 }
@@ -82,14 +91,7 @@ std::size_t DeviceManager::IdentitySlot(std::size_t slot) const {
     std::size_t command = slot;
     const DeviceInterfaceInfo& row = TableRow(slot);
     if (row.role != kRoleCommand) {
-        for (std::size_t i = 0; i < SupportedInterfaces().size(); ++i) {
-            const auto& r = TableRow(i);
-            if (r.role == kRoleCommand && r.vendorId == row.vendorId && r.productId == row.productId &&
-                r.kind == row.kind) {
-                command = i;
-                break;
-            }
-        }
+        command = CommandRowOf(row.vendorId, row.productId, row.kind).value_or(slot);
     }
     // A device behind its receiver is served by the page of its wired twin.
     const DeviceInterfaceInfo& c = TableRow(command);
@@ -118,12 +120,8 @@ void DeviceManager::OnInterfaceArrived(std::size_t slot) {
     LogDebug("adding a " + KindLabel(row.kind) + " interface, slot " + std::to_string(slot));
     if (FindServingPage(slot) == nullptr) {
         // Page creation uses the command row of this device.
-        for (const DeviceInterfaceInfo& r : SupportedInterfaces()) {
-            if (r.role == kRoleCommand && r.vendorId == row.vendorId && r.productId == row.productId &&
-                r.kind == row.kind) {
-                CreatePage(r);
-                break;
-            }
+        if (const auto command = CommandRowOf(row.vendorId, row.productId, row.kind)) {
+            CreatePage(TableRow(*command));
         }
     }
     if (row.role == kRoleCommand) {
