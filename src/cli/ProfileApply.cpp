@@ -2,9 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "devicelink/sequences/ReadSequences.h"
-#include "devices/keyboard/KeyColours.h"
-#include "devices/keyboard/KeyboardDownloads.h"
-#include "devices/keyboard/KeyboardSettings.h"
+#include "devices/keyboard/KeyboardProfileDownload.h"
 #include "store/DataFolders.h"
 #include "store/KeyboardProfile.h"
 #include "store/LightNameLists.h"
@@ -94,42 +92,28 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
         return kExitFailure;
     }
     const devices::KeyboardMaps maps = devices::BuildKeyboardMaps(read);
-
     const store::CMacroStore macros(folders.UserDeviceFolder(store::kKeyboardFolder));
-    const auto keys = profile.ReadKeyList();
-    const auto assignments = devices::DownloadKeyAssignments(channel, maps, read.keyTable, keys, macros);
-    if (assignments.surplusEvents > 0) {
-        err << "holtactl: the macros do not fit the keyboard: " << assignments.surplusEvents
+    const store::LightNameLists lists = store::LoadLightNameLists(folders, store::kKeyboardFolder, store::kKeyboardModel);
+
+    devices::KeyboardProfileImage image;
+    image.keys = profile.ReadKeyList();
+    image.settings = {profile.ReadLightInfo(), profile.ReadKeyboardSystem()};
+    image.customGroup = profile.ReadCustomGroup();
+    image.colours = profile.ReadCustomColours(image.customGroup, static_cast<int>(maps.position.size()));
+    const auto sent = devices::DownloadKeyboardProfile(channel, maps, read.keyTable, read.info[5], image, macros,
+                                                       devices::KeyboardModeCodes(lists));
+    if (sent.surplusEvents > 0) {
+        err << "holtactl: the macros do not fit the keyboard: " << sent.surplusEvents
             << " events too many; nothing was sent\n";
         return kExitFailure;
     }
-    if (assignments.result != link::kOk) {
-        err << "holtactl: downloading the keys failed: " << Failure(assignments.result) << '\n';
+    if (sent.result != link::kOk) {
+        err << "holtactl: downloading the " << sent.failedStage << " failed: " << Failure(sent.result) << '\n';
         return kExitFailure;
     }
-    out << "keys and macros: downloaded (" << keys.size() << " keys)\n";
-
-    const store::LightNameLists lists = store::LoadLightNameLists(folders, store::kKeyboardFolder, store::kKeyboardModel);
-    std::vector<std::uint8_t> modeCodes;
-    for (const std::int32_t code : lists.effectCodes) {
-        modeCodes.push_back(static_cast<std::uint8_t>(code & 0xFF));
-    }
-    const link::SettingsReadResult current = link::ReadSettingsRecord(channel, page->kind);
-    const std::uint8_t onboard = current.result == link::kOk ? current.activeProfile : 0;
-    const devices::KeyboardSettings settings{profile.ReadLightInfo(), profile.ReadKeyboardSystem()};
-    if (const int r = devices::DownloadSettings(channel, settings, onboard, modeCodes); r != link::kOk) {
-        err << "holtactl: downloading the settings failed: " << Failure(r) << '\n';
-        return kExitFailure;
-    }
-    out << "settings: downloaded to onboard profile " << static_cast<int>(onboard) << '\n';
-
-    const int group = profile.ReadCustomGroup();
-    const auto colours = profile.ReadCustomColours(group, static_cast<int>(maps.position.size()));
-    if (const int r = devices::WriteKeyColours(channel, maps, read.info[5], colours, group); r != link::kOk) {
-        err << "holtactl: writing the key colours failed: " << Failure(r) << '\n';
-        return kExitFailure;
-    }
-    out << "key colours: custom group " << group << " written\n";
+    out << "keys and macros: downloaded (" << image.keys.size() << " keys)\n";
+    out << "settings: downloaded to onboard profile " << static_cast<int>(sent.onboardProfile) << '\n';
+    out << "key colours: custom group " << image.customGroup << " written\n";
     return kExitOk;
 }
 

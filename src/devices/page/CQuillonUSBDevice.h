@@ -1,0 +1,195 @@
+#pragma once
+
+#include "devicelink/manager/DevicePageRecord.h"
+#include "devices/effects/LightEffectState.h"
+#include "devices/page/CommandWorker.h"
+#include "devices/page/EventReader.h"
+#include "devices/page/HostLightEffects.h"
+#include "devices/page/LightWorker.h"
+#include "store/DataFolders.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace holta::controls {
+class CDeviceKeyButtonUI;
+}
+
+namespace holta::devices {
+
+// A read-all as the command worker hands it to the page.
+struct ReadAllOutcome {
+    int result = link::kNoAnswer;
+    bool performed = false;
+    std::array<std::uint8_t, link::kDeviceInfoLength> info{};
+    std::vector<std::uint8_t> keyTable;
+    std::vector<std::uint8_t> keyLedTable;
+    std::vector<std::uint8_t> settings;   // the active onboard profile's settings record, when read
+    std::uint8_t activeProfile = 0;
+    int settingsResult = link::kNoAnswer;
+};
+
+// A device's page: the widget the main window shows for it and the owner of
+// its state (information block, key and light buttons, LED colours, light
+// state, profile). Device traffic runs on the page's command worker, the
+// light effect on its light thread and the event interfaces on readers, so
+// the window never waits for the device. Results come back to the page on
+// the user-interface thread.
+class CQuillonUSBDevice : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CQuillonUSBDevice)
+
+public:
+    // `record` is the device manager's record of this page; it outlives the page.
+    CQuillonUSBDevice(link::DevicePageRecord& record, store::DataFolders folders, QWidget* parent = nullptr);
+    ~CQuillonUSBDevice() override;
+
+    // Identity
+    [[nodiscard]] link::DevicePageRecord& Record() const { return m_record; }
+    [[nodiscard]] std::uint16_t Kind() const { return m_record.kind; }
+    [[nodiscard]] int PageNumber() const { return m_record.pageNumber; }
+    [[nodiscard]] bool IsConnected() const { return m_record.channel.IsConnected(); }
+    [[nodiscard]] bool InReceiverMode() const { return m_record.channel.InReceiverMode(); }
+    [[nodiscard]] const std::array<std::uint8_t, link::kDeviceInfoLength>& Info() const { return m_info; }
+
+    // Folders: the kind's user folder (created when missing) and default profile.
+    [[nodiscard]] const store::DataFolders& Folders() const { return m_folders; }
+    [[nodiscard]] std::filesystem::path UserFolder() const;
+    [[nodiscard]] std::filesystem::path DefaultProfileFile() const;
+    [[nodiscard]] std::filesystem::path MacroListFile() const { return UserFolder() / "macro.config"; }
+
+    // Key and light buttons found under the page's "SelectPanel" ("key_N",
+    // "light_N"); null where the layout has none.
+    virtual void InitControls();
+    void SetKeyCount(int count);
+    void SetLedCount(int count);
+    [[nodiscard]] int KeyCount() const { return static_cast<int>(m_keyButtons.size()); }
+    [[nodiscard]] int LedCount() const { return static_cast<int>(m_leds.size()); }
+    [[nodiscard]] controls::CDeviceKeyButtonUI* KeyButton(int index) const;
+    [[nodiscard]] controls::CDeviceKeyButtonUI* LightButton(int index) const;
+
+    // LED colours, bytes red, green, blue, brightness from the low byte up.
+    // Outside the array: set is ignored, get reads 0.
+    void SetLedColour(int index, std::uint32_t colour);
+    [[nodiscard]] std::uint32_t GetLedColour(int index) const;
+
+    // What the device list entry drives. Reads and downloads only queue work.
+    virtual void ReadAllFromDevice();
+    virtual void ReadPowerFromDevice();
+    // The last known answer of the receiver; a fresh query is queued.
+    [[nodiscard]] virtual bool IsReceiverLinkUp();
+    // Shows the LED colours the light thread composed; true when anything changed.
+    virtual bool SendLightFrame();
+    [[nodiscard]] bool PowerStatusFlag() const { return m_powerStatusFlag; }
+    void SetPowerStatusFlag(bool on) { m_powerStatusFlag = on; }
+
+    // Host light control: on for a keyboard also tells the keyboard.
+    void SetHostLightControl(bool on);
+    [[nodiscard]] bool HostLightControl() const { return m_hostLightControl; }
+
+    // Function panel switch (key panel / function panel pages).
+    virtual void SetFunctionSwitch(int type);
+    [[nodiscard]] int FunctionSwitchType() const { return m_functionSwitch; }
+
+    // The event interface of this page was opened / is closing.
+    void StartEventReader(bool receiver);
+    void StopEventReader(bool receiver);
+    // Stops the light thread, the readers and the command worker; the page
+    // then sends nothing more. Called before the device records go away.
+    void StopThreads();
+
+    // True while reads or downloads are queued or running.
+    [[nodiscard]] bool IsBusy() const { return m_busy > 0; }
+
+signals:
+    void busyChanged(bool busy);
+    // Six power status bytes (byte 3: 1 through the receiver).
+    void powerStatusRead(QByteArray bytes);
+    // The keyboard asks for synchronisation (device list timer 1002).
+    void synchronisationRequested();
+    // A read or download finished with a result other than success.
+    void commandFailed(int result, QString stage);
+    // The page's state was reloaded from the device or a profile.
+    void pageRefreshed();
+
+protected:
+    // Runs `task` on the command worker and `done` with its result on this
+    // page's thread; the page shows busy meanwhile. Nothing arrives after
+    // the page is gone.
+    template <typename Result>
+    void RunOnWorker(std::function<Result(std::stop_token)> task, std::function<void(Result)> done) {
+        BeginBusy();
+        QPointer<CQuillonUSBDevice> self(this);
+        m_worker.Post([this, self, task = std::move(task), done = std::move(done)](std::stop_token stop) mutable {
+            Result result = task(stop);
+            QMetaObject::invokeMethod(
+                this,
+                [self, done = std::move(done), result = std::move(result)]() mutable {
+                    if (self) {
+                        done(std::move(result));
+                        self->EndBusy();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // What the subclass makes of a finished read-all (information block stored).
+    virtual void OnReadAll(const ReadAllOutcome& outcome);
+    // A first usage from an event interface, on the reader's thread.
+    virtual void OnDeviceEvent(std::uint16_t usage);
+    // One light-thread pass; returns the pause before the next.
+    virtual std::chrono::milliseconds LightPass(std::chrono::steady_clock::time_point now);
+    void StartLightThread();
+    void WakeLightThread() { m_lightWorker.Wake(); }
+
+    // LEDs under the light-state lock.
+    std::mutex& LightLock() const { return m_lightMutex; }
+    std::vector<LedColour>& Leds() { return m_leds; }
+    void MarkLedsChanged() { ++m_ledGeneration; }
+    // Whether the window shows the page (the preview may rest otherwise).
+    [[nodiscard]] bool PreviewWanted() const { return m_previewWanted; }
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    HostLightState m_hostLight;
+    HostEffect m_hostEffect = HostEffect::Static;
+    std::array<std::uint8_t, link::kDeviceInfoLength> m_info{};
+
+private:
+    void BeginBusy();
+    void EndBusy();
+
+    link::DevicePageRecord& m_record;
+    store::DataFolders m_folders;
+    CommandWorker m_worker;
+    LightWorker m_lightWorker;
+    EventReader m_wiredReader;
+    EventReader m_receiverReader;
+
+    std::vector<controls::CDeviceKeyButtonUI*> m_keyButtons;
+    std::vector<controls::CDeviceKeyButtonUI*> m_lightButtons;
+    mutable std::mutex m_lightMutex;
+    std::vector<LedColour> m_leds;
+    std::atomic<std::uint64_t> m_ledGeneration{0};
+    std::uint64_t m_shownGeneration = 0;
+
+    std::atomic<bool> m_receiverLinkUp{true};
+    std::atomic<bool> m_linkQueryPending{false};
+    std::atomic<bool> m_previewWanted{false};
+    bool m_powerStatusFlag = false;
+    bool m_hostLightControl = false;
+    int m_functionSwitch = 1;
+    int m_busy = 0;
+};
+
+} // namespace holta::devices
