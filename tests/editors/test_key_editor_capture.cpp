@@ -1,0 +1,113 @@
+#include "editors/keyassign/KeyEditorScreenshot.h"
+#include "test_key_editor_support.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace holta::editors {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::Focus;
+using testing::KeyEditorFixture;
+using store::KeyCode;
+
+constexpr std::uint16_t kKey = 30;
+constexpr KeyCode kKeyW{0x20, 0x00, 0x1A};
+
+constexpr platform::ScanKey kLeftCtrl{0x1d, false};
+constexpr platform::ScanKey kRightShift{0x36, true};
+constexpr platform::ScanKey kKeyA{0x1e, false};
+
+CapturedKey Press(platform::ScanKey key, bool down = true) {
+    return CapturedKey{key, down, false, 0};
+}
+
+// The editor on a keyboard key with its key text edit focused, so that key
+// capture runs.
+struct CapturePanel : KeyEditorFixture {
+    CapturePanel() : KeyEditorFixture(KeyEditorDeviceKind::Keyboard) {
+        editor.SetInputCapture(&capture);
+        page.SetKey(kKey, {0x30, 0xCD, 0x00}, kKeyW);
+        EXPECT_TRUE(editor.SelectKey(kKey));
+        ChooseCategory(KeyCategory::Keyboard);
+        keyText = Control<QLineEdit>(editor, "keyset_keyboard_text_edit");
+        Focus(*keyText, true);
+    }
+    // The capture goes before the editor does.
+    ~CapturePanel() override { editor.SetInputCapture(nullptr); }
+
+    ManualInputCapture capture;
+    QLineEdit* keyText = nullptr;
+};
+
+TEST_F(CapturePanel, FocusOnTheKeyTextRunsSingleKeyCapture) {
+    EXPECT_TRUE(capture.IsRunning());
+    EXPECT_EQ(capture.Kind(), CaptureKind::SingleKey);
+    EXPECT_TRUE(editor.IsCapturing());
+    Focus(*keyText, false);
+    EXPECT_FALSE(capture.IsRunning());
+    EXPECT_FALSE(editor.IsCapturing());
+}
+
+TEST_F(CapturePanel, AModifierAloneBecomesItsLeftHandBit) {
+    capture.FeedKey(Press(kRightShift));
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x02, 0x00}));
+    EXPECT_EQ(editor.SelectedModifier(), 2);
+    EXPECT_TRUE(keyText->text().isEmpty());
+}
+
+TEST_F(CapturePanel, AKeyWithTheModifierOptionChosen) {
+    Click(editor, "key_ComBox_check_1");
+    capture.FeedKey(Press(kKeyA));
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x01, 0x04}));
+    EXPECT_EQ(keyText->text(), QStringLiteral("[keyboard_key_A]"));
+}
+
+TEST_F(CapturePanel, AKeyWithNoOptionChosenSelectsNone) {
+    capture.FeedKey(Press(kKeyA));
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x00, 0x04}));
+    EXPECT_EQ(editor.SelectedModifier(), 0);
+}
+
+// Ctrl held, A pressed, both let go in the usual order: the releases must not
+// turn the combination back into Ctrl alone.
+TEST_F(CapturePanel, ACombinationTypedAsUsualSurvivesItsReleases) {
+    capture.FeedKey(Press(kLeftCtrl));
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x01, 0x00}));
+    capture.FeedKey(Press(kKeyA));
+    capture.FeedKey(Press(kKeyA, false));
+    capture.FeedKey(Press(kLeftCtrl, false));
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x01, 0x04}));
+    EXPECT_EQ(keyText->text(), QStringLiteral("[keyboard_key_A]"));
+    EXPECT_EQ(editor.CurrentAssignment().keyIndex, kKey);
+}
+
+TEST_F(CapturePanel, KeysOutsideTheTableAndRepeatsAreIgnored) {
+    const std::size_t before = page.stored.size();
+    capture.FeedKey(Press({0x7f, true}));
+    capture.FeedKey(CapturedKey{kKeyA, true, true, 0});
+    EXPECT_EQ(page.stored.size(), before);
+}
+
+TEST_F(CapturePanel, ChangingPagesStopsCapture) {
+    editor.LinkPage(nullptr);
+    EXPECT_FALSE(capture.IsRunning());
+    capture.FeedKey(Press(kKeyA));
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x00, 0x00})) << "only the category choice was stored";
+}
+
+TEST(KeyEditorScreenshots, WritesBothPictures) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(RenderKeyEditorScreenshots(dir.path(), [](const QString& key) { return key; }));
+    for (const char* file : {"key_editor_keyboard.png", "key_editor_macro.png"}) {
+        const QImage image(QDir(dir.path()).filePath(QString::fromLatin1(file)));
+        EXPECT_FALSE(image.isNull()) << file;
+        EXPECT_GE(image.width(), 600) << file;
+    }
+}
+
+} // namespace
+} // namespace holta::editors
