@@ -252,7 +252,7 @@ void CKeySetControlUI::ShowParsed(const KeyDisplay& shown) {
         if (shown.repeatCount) {
             c.cycleEdit->setText(QString::number(*shown.repeatCount));
         }
-        c.cycleLayout->setVisible(shown.repeatCountVisible);
+        ShowRepeatCount(c, shown.repeatCountVisible);
         break;
     case KeyCategory::Recoil:
         c.gun->setCurrentIndex(shown.weapon);
@@ -454,7 +454,7 @@ bool CKeySetControlUI::Notify(const QString& type, const QString& name) {
             return true;
         }
         if (name == c.macroOver->objectName()) {
-            c.cycleLayout->setVisible(c.macroOver->currentIndex() == kRepeatCountedMode);
+            ShowRepeatCount(c, c.macroOver->currentIndex() == kRepeatCountedMode);
             Apply();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "controls/PaintHelpers.h"
 #include "editors/keyassign/KeyAssignTables.h"
+#include "editors/profile/ProfileCombo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -33,7 +34,8 @@ QLabel* KeyLabel(const char* key, QWidget* parent) {
 }
 
 QComboBox* NamedCombo(const char* name, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+    // The profile selector's combo paints the chevron the style sheet cannot.
+    auto* combo = new ProfileCombo(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setMinimumWidth(220);
     combo->setMaxVisibleItems(12);
@@ -172,17 +174,17 @@ void BuildMacroPage(QStackedWidget* tabs, KeySetControls& c) {
     form->addRow(KeyLabel("keyset_macro_label", page), c.macro);
     form->addRow(KeyLabel("keyset_macro_mode_label", page), c.macroOver);
 
+    // The count edit sits in the field column like the rows above it.
     c.cycleLayout = new QWidget(page);
     c.cycleLayout->setObjectName(QStringLiteral("keyset_macro_cycle_layout"));
     auto* cycle = new QHBoxLayout(c.cycleLayout);
     cycle->setContentsMargins(0, 0, 0, 0);
-    cycle->setSpacing(14);
     c.cycleEdit = NamedEdit("keyset_macro_cycle_edit", c.cycleLayout);
-    cycle->addWidget(KeyLabel("keyset_macro_cycle_label", c.cycleLayout));
     cycle->addWidget(c.cycleEdit);
     cycle->addStretch(1);
-    c.cycleLayout->hide();
-    form->addRow(c.cycleLayout);
+    c.cycleLabel = KeyLabel("keyset_macro_cycle_label", page);
+    form->addRow(c.cycleLabel, c.cycleLayout);
+    ShowRepeatCount(c, false);
 }
 
 void BuildTabs(QStackedWidget* tabs, KeySetControls& c) {
@@ -227,6 +229,11 @@ void BuildTabs(QStackedWidget* tabs, KeySetControls& c) {
 }
 
 } // namespace
+
+void ShowRepeatCount(const KeySetControls& controls, bool show) {
+    controls.cycleLayout->setVisible(show);
+    controls.cycleLabel->setVisible(show);
+}
 
 KeySetControls BuildKeySetControls(QWidget& panel) {
     KeySetControls c;
@@ -301,7 +308,10 @@ QString KeySetStyleSheet() {
                "  min-height: 26px; max-height: 26px; padding: 0 8px; combobox-popup: 0; }"
                "QComboBox:hover { background: %3; }"
                "QComboBox:focus, QComboBox:on, QLineEdit:focus { border-color: %8; }"
-               "QComboBox::drop-down { border: none; width: 18px; }"
+               "QComboBox::drop-down { border: none; width: 22px; }"
+               "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
+               "QComboBox QAbstractItemView::item { min-height: 26px; padding-left: 8px; border: none; }"
+               "QComboBox QAbstractItemView::item:hover { background: %3; }"
                "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %4; outline: none;"
                "  padding: 2px; }"
                "QComboBox QAbstractItemView::item:selected { background: %8; color: %5; }"

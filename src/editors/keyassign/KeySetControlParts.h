@@ -47,6 +47,7 @@ struct KeySetControls {
     QComboBox* macro = nullptr;
     QComboBox* macroOver = nullptr;
     QWidget* cycleLayout = nullptr;
+    QLabel* cycleLabel = nullptr; // shown and hidden with cycleLayout
     QLineEdit* cycleEdit = nullptr;
     QComboBox* gun = nullptr;
     QComboBox* combination = nullptr;
@@ -59,6 +60,9 @@ struct KeySetControls {
 // Builds the editor's controls inside `panel` (which gets a layout) and
 // returns them. Texts are language keys until the editor resolves them.
 [[nodiscard]] KeySetControls BuildKeySetControls(QWidget& panel);
+
+// Shows or hides the repeat count container with its label.
+void ShowRepeatCount(const KeySetControls& controls, bool show);
 
 // The editor's look on the dark theme.
 [[nodiscard]] QString KeySetStyleSheet();
