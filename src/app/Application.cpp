@@ -129,6 +129,10 @@ void Application::Shutdown() {
     }
     m_threads.StopAll();
     m_discovery.reset();
+    // Page workers use the manager's device records: they end first.
+    if (m_window) {
+        m_window->StopDevicePages();
+    }
     m_manager.reset();   // closes every device record
     m_bridge.reset();
     link::SetLogSink(nullptr);

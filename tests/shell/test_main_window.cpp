@@ -6,7 +6,9 @@
 #include "shell/ui/UiLoader.h"
 #include "sim/SimTransport.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +20,7 @@ namespace {
 // A main window over a device manager and the default simulation; discovery
 // passes run on the test's thread.
 struct WindowFixture : ::testing::Test {
+    QTemporaryDir userData;
     controls::ControlRegistry registry;
     sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
     link::InterfaceSlotList slotList;
@@ -32,6 +35,9 @@ struct WindowFixture : ::testing::Test {
         MainWindowServices services;
         services.registry = &registry;
         services.trayAvailable = trayAvailable;
+        services.folders.emplace(QStringLiteral(HOLTA_SOURCE_DATA_DIR "/DefaultData").toStdString(),
+                                 userData.path().toStdString(), userData.filePath(QStringLiteral("config")).toStdString());
+        services.profilePrompts.emplace();
         window = std::make_unique<MainWindow>(std::move(services));
         ASSERT_TRUE(window->IsValid());
         bridge = std::make_unique<DeviceBridge>(window.get());
@@ -45,6 +51,9 @@ struct WindowFixture : ::testing::Test {
     }
     void TearDown() override {
         discovery.reset();
+        if (window) {
+            window->StopDevicePages();
+        }
         manager.reset();
         bridge.reset();
         window.reset();
@@ -69,12 +78,17 @@ TEST_F(WindowFixture, DevicesFillTheListAndTheBannerComesBackWhenAllAreGone) {
 TEST_F(WindowFixture, ClickingAnEntryShowsItsDevice) {
     Build(true);
     Pass();
-    const auto entries = window->findChildren<QPushButton*>(QStringLiteral("device_select"));
+    QList<QAbstractButton*> entries;
+    for (auto* entry : window->findChildren<QAbstractButton*>(QStringLiteral("device_select"))) {
+        if (entry->parentWidget()->isVisibleTo(window.get())) {
+            entries.push_back(entry);
+        }
+    }
     ASSERT_EQ(entries.size(), 4);
-    for (QPushButton* entry : entries) {
+    for (QAbstractButton* entry : entries) {
         QTest::mouseClick(entry, Qt::LeftButton);
         EXPECT_TRUE(entry->isChecked());
-        for (QPushButton* other : entries) {
+        for (QAbstractButton* other : entries) {
             EXPECT_EQ(other->isChecked(), other == entry);
         }
     }

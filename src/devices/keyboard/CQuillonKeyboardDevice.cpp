@@ -264,6 +264,23 @@ void CQuillonKeyboardDevice::SetFunctionSwitch(int type) {
     }
 }
 
+bool CQuillonKeyboardDevice::SendLightFrame() {
+    if (!isVisible() || !TakeLedChange()) {
+        return false;
+    }
+    std::array<quint32, kKeyboardPicturePositions> colours{};
+    if (FunctionSwitchType() == 1) {
+        std::lock_guard lock(LightLock());
+        const auto& leds = Leds();
+        for (std::size_t j = 0; j < leds.size() && j < colours.size(); ++j) {
+            colours[j] = leds[j].m_red | (leds[j].m_green << 8) | (leds[j].m_blue << 16) |
+                         (static_cast<quint32>(leds[j].m_brightness) << 24);
+        }
+    }
+    m_picture->SetLedColours(colours);
+    return true;
+}
+
 void CQuillonKeyboardDevice::OnDeviceEvent(std::uint16_t usage) {
     if (usage == kSyncRequestA || usage == kSyncRequestB) {
         QMetaObject::invokeMethod(this, [this] { emit synchronisationRequested(); }, Qt::QueuedConnection);

@@ -65,6 +65,9 @@ public:
     void ApplyCustomColours(int group, const std::vector<store::CustomColour>& colours);
 
     void SetFunctionSwitch(int type) override;
+    // The picture's keys show the composed LED colours (dark while the key
+    // panel is switched away from lighting).
+    bool SendLightFrame() override;
 
 signals:
     void keysChanged();

@@ -204,11 +204,9 @@ bool CQuillonUSBDevice::IsReceiverLinkUp() {
 }
 
 bool CQuillonUSBDevice::SendLightFrame() {
-    const std::uint64_t generation = m_ledGeneration;
-    if (generation == m_shownGeneration || !isVisible()) {
+    if (!isVisible() || !TakeLedChange()) {
         return false;
     }
-    m_shownGeneration = generation;
     std::vector<LedColour> leds;
     {
         std::lock_guard lock(m_lightMutex);

@@ -155,6 +155,13 @@ protected:
     std::mutex& LightLock() const { return m_lightMutex; }
     std::vector<LedColour>& Leds() { return m_leds; }
     void MarkLedsChanged() { ++m_ledGeneration; }
+    // True once per change of the LED colours since the last call.
+    bool TakeLedChange() {
+        const std::uint64_t generation = m_ledGeneration;
+        const bool changed = generation != m_shownGeneration;
+        m_shownGeneration = generation;
+        return changed;
+    }
     // Whether the window shows the page (the preview may rest otherwise).
     [[nodiscard]] bool PreviewWanted() const { return m_previewWanted; }
 

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace holta::editors {
 
 QImage GrabProfilePanel(CDeviceProfileUI& panel, bool openCombo) {
@@ -19,6 +21,12 @@ QImage GrabProfilePanel(CDeviceProfileUI& panel, bool openCombo) {
     combo->showPopup();
     QApplication::processEvents();
     QWidget* popup = combo->view()->window();
+    // A small screen (offscreen rendering) squeezes the drop-down; give it
+    // the height its rows need.
+    constexpr int kPopupFrame = 8;
+    const int wanted = combo->count() * combo->view()->sizeHintForRow(0) + kPopupFrame;
+    popup->resize(popup->width(), std::max(popup->height(), wanted));
+    QApplication::processEvents();
     const QImage list = popup->grab().toImage();
     const QPoint offset = popup->mapToGlobal(QPoint(0, 0)) - panel.mapToGlobal(QPoint(0, 0));
     combo->hidePopup();

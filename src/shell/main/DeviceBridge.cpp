@@ -36,6 +36,10 @@ void DeviceBridge::OnPageDetached(link::DevicePageRecord& page) {
     Post([record = &page](MainWindow& w) { w.DevicePageDetached(record); });
 }
 
+void DeviceBridge::OnEventInterfaceOpened(link::DevicePageRecord& page, bool receiver) {
+    Post([record = &page, receiver](MainWindow& w) { w.EventInterfaceOpened(record, receiver); });
+}
+
 void DeviceBridge::OnConnectionSwitched(link::DevicePageRecord& page, bool /*nowReceiver*/) {
     Post([record = &page](MainWindow& w) { w.DevicePageAttached(record); });
 }

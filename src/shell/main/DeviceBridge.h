@@ -18,6 +18,7 @@ public:
     void OnPageCreated(link::DevicePageRecord& page) override;
     void OnPageAttached(link::DevicePageRecord& page) override;
     void OnPageDetached(link::DevicePageRecord& page) override;
+    void OnEventInterfaceOpened(link::DevicePageRecord& page, bool receiver) override;
     void OnConnectionSwitched(link::DevicePageRecord& page, bool nowReceiver) override;
     void OnSelectionChanged(link::DevicePageRecord* selected) override;
     void OnFirstPassDone() override;

@@ -1,9 +1,12 @@
 #include "shell/main/MainWindow.h"
 
 #include "devicelink/manager/DeviceManager.h"
-#include "devices/keyboard/KeyboardPicture.h"
-#include "shell/main/DeviceEntry.h"
-#include "shell/main/DevicePagePlaceholder.h"
+#include "editors/devicelist/CDeviceOptionUI.h"
+#include "editors/devicelist/CMpDevicePowerUI.h"
+#include "editors/profile/CDeviceProfileUI.h"
+#include "shell/dialogs/MsgWnd.h"
+#include "shell/pages/DevicePageView.h"
+#include "shell/pages/PageEntryAdapter.h"
 #include "shell/main/TrayController.h"
 #include "shell/main/WindowFitting.h"
 #include "shell/ui/UiLoader.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -61,8 +65,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         m_titleBar->installEventFilter(this);
     }
     // Power panels arrive with the device list entries; no empty box meanwhile.
-    if (auto* power = Control<QStackedWidget>(QStringLiteral("device_power_switch"))) {
-        power->setVisible(power->count() > 0);
+    m_powerSwitch = Control<QStackedWidget>(QStringLiteral("device_power_switch"));
+    if (m_powerSwitch != nullptr) {
+        m_powerSwitch->setVisible(false);
     }
     if (m_services.applyTexts) {
         m_services.applyTexts(m_root);
@@ -90,7 +95,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_fitTimer.start(kFitDelayMs, this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { StopDevicePages(); }
 
 QString MainWindow::Text(const QString& key) const { return m_services.text ? m_services.text(key) : key; }
 
@@ -102,11 +107,6 @@ void MainWindow::BuildRoutes() {
     click.Add(QStringLiteral("minbtn"), [this](const Notification&) { showMinimized(); });
     click.Add(QStringLiteral("maxbtn"), [this](const Notification&) { showMaximized(); });
     click.Add(QStringLiteral("restorebtn"), [this](const Notification&) { showNormal(); });
-    click.Add(QStringLiteral("device_select"), [this](const Notification& n) {
-        if (auto* entry = qobject_cast<DeviceEntry*>(n.control.data())) {
-            SelectDevicePage(entry->Record());
-        }
-    });
 
     // The skin and settings windows come later; until then their buttons are off.
     for (const QString& name : {QStringLiteral("skinbtn"), QStringLiteral("setbtn")}) {
@@ -172,13 +172,14 @@ void MainWindow::Retranslate() {
     if (m_tray != nullptr) {
         m_tray->SetTexts(m_services.text);
     }
-    for (DeviceEntry* entry : m_entries) {
-        const QString name = Text(EntryIcons(*entry->Record()).nameTextId);
-        entry->SetName(name);
-        entry->SetConnection(ConnectionText(entry->Record()));
-        if (DevicePagePlaceholder* page = PageFor(entry->Record())) {
-            page->SetTexts(name, Text(QStringLiteral("device_page_note_text")));
-            page->SetConnection(ConnectionText(entry->Record()));
+    for (const DeviceSlot& slot : m_devices) {
+        slot.option->SetTextLookup([this](const QString& key) { return Text(key); });
+        slot.option->SetStatusText(ConnectionText(slot.record));
+        slot.power->SetTextLookup([this](const QString& key) { return Text(key); });
+        slot.view->SetName(Text(slot.option->NameTextId()));
+        slot.view->SetConnection(ConnectionText(slot.record));
+        if (m_services.applyTexts) {
+            m_services.applyTexts(slot.view);
         }
     }
 }
@@ -191,62 +192,124 @@ QString MainWindow::ConnectionText(const link::DevicePageRecord* record) const {
                                                  : QStringLiteral("device_via_cable_text"));
 }
 
-DeviceEntry* MainWindow::EntryFor(const link::DevicePageRecord* record) const {
-    for (DeviceEntry* entry : m_entries) {
-        if (entry->Record() == record) {
-            return entry;
+const MainWindow::DeviceSlot* MainWindow::SlotFor(const link::DevicePageRecord* record) const {
+    for (const DeviceSlot& slot : m_devices) {
+        if (slot.record == record) {
+            return &slot;
         }
     }
     return nullptr;
 }
 
-DevicePagePlaceholder* MainWindow::PageFor(const link::DevicePageRecord* record) const {
-    if (m_deviceSwitch == nullptr) {
-        return nullptr;
+DevicePageView* MainWindow::ViewFor(const link::DevicePageRecord* record) const {
+    const DeviceSlot* slot = SlotFor(record);
+    return slot != nullptr ? slot->view : nullptr;
+}
+
+editors::CDeviceOptionUI* MainWindow::OptionFor(const link::DevicePageRecord* record) const {
+    const DeviceSlot* slot = SlotFor(record);
+    return slot != nullptr ? slot->option : nullptr;
+}
+
+editors::CMpDevicePowerUI* MainWindow::PowerFor(const link::DevicePageRecord* record) const {
+    const DeviceSlot* slot = SlotFor(record);
+    return slot != nullptr ? slot->power : nullptr;
+}
+
+store::DataFolders MainWindow::Folders() const {
+    if (m_services.folders) {
+        return *m_services.folders;
     }
-    for (int i = 0; i < m_deviceSwitch->count(); ++i) {
-        auto* page = qobject_cast<DevicePagePlaceholder*>(m_deviceSwitch->widget(i));
-        if (page != nullptr && page->Record() == record) {
-            return page;
-        }
+    return store::DataFolders::FromEnvironment(QCoreApplication::applicationDirPath().toStdString());
+}
+
+editors::ProfilePrompts MainWindow::MakeProfilePrompts() {
+    if (m_services.profilePrompts) {
+        return *m_services.profilePrompts;
     }
-    return nullptr;
+    editors::ProfilePrompts prompts;
+    prompts.confirm = [this](const QString& key) {
+        return CMsgWnd::ShowMessage(this, QString(), key, m_windowDpi) == 1;
+    };
+    prompts.inform = [this](const QString& key) {
+        (void)CMsgWnd::ShowMessage(this, QString(), key, m_windowDpi, CMsgWnd::kDefaultTextFlag,
+                                   CMsgWnd::kConfirmOnly);
+    };
+    const QString filter = QString::fromLatin1(editors::kProfileFileFilter);
+    prompts.chooseImportFile = [this, filter]() -> std::optional<QString> {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QDir::homePath(), filter);
+        return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    };
+    prompts.chooseExportFile = [this, filter](const QString& suggested) -> std::optional<QString> {
+        const QString file =
+            QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(suggested), filter);
+        return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    };
+    return prompts;
 }
 
 void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
-    if (m_deviceList == nullptr || m_deviceSwitch == nullptr || EntryFor(record) != nullptr) {
+    if (m_deviceList == nullptr || m_deviceSwitch == nullptr || SlotFor(record) != nullptr) {
         return;
     }
-    const QString name = Text(EntryIcons(*record).nameTextId);
-    auto* entry = new DeviceEntry(record, name, m_deviceList);
-    entry->setObjectName(QStringLiteral("device_select"));
-    entry->setVisible(false);
-    m_deviceList->layout()->addWidget(entry);
-    m_router.Attach(entry);
-    m_entries.push_back(entry);
-
-    auto* page = new DevicePagePlaceholder(record, name, Text(QStringLiteral("device_page_note_text")), m_deviceSwitch);
-    if (link::IsKeyboardKind(record->kind)) {
-        auto* picture = new devices::KeyboardPicture(page);
-        picture->setObjectName(QStringLiteral("keyboard_picture"));
-        picture->ApplyKeyNames([this](const QString& key) { return Text(key); });
-        page->SetPicture(picture);
-        m_router.Attach(picture);
+    auto text = [this](const QString& key) { return Text(key); };
+    DeviceSlot slot;
+    slot.record = record;
+    slot.view = new DevicePageView(*record, Folders(), text, MakeProfilePrompts(), m_deviceSwitch);
+    m_deviceSwitch->addWidget(slot.view);
+    m_router.Attach(slot.view);
+    if (m_services.applyTexts) {
+        m_services.applyTexts(slot.view);
     }
-    m_deviceSwitch->addWidget(page);
+    devices::CQuillonUSBDevice* page = slot.view->Page();
+    slot.adapter = std::make_unique<PageEntryAdapter>(*page);
+
+    slot.option = new editors::CDeviceOptionUI(m_deviceList);
+    slot.option->SetKind(record->kind, record->subKind);
+    slot.option->SetGroup(QStringLiteral("device_list"));
+    slot.option->SetTextLookup(text);
+    slot.option->LinkPage(slot.adapter.get());
+    slot.option->SetRepaintControl(page);
+    slot.option->SetReachabilityCallback([this](int pageNumber, int reachable) {
+        DeviceReachability(pageNumber, reachable);
+    });
+    slot.option->SetVisible(false);
+    m_deviceList->layout()->addWidget(slot.option);
+    connect(slot.option, &editors::CDeviceOptionUI::selectChanged, this, [this, record](bool selected) {
+        if (selected) {
+            SelectDevicePage(record);
+        }
+    });
+    slot.view->SetName(Text(slot.option->NameTextId()));
+
+    slot.power = new editors::CMpDevicePowerUI(m_powerSwitch);
+    slot.power->SetKindAndPowerFlag(record->kind, record->powerFlag);
+    slot.power->SetTextLookup(text);
+    if (m_powerSwitch != nullptr) {
+        m_powerSwitch->addWidget(slot.power);
+    }
+    connect(page, &devices::CQuillonUSBDevice::powerStatusRead, slot.power, [power = slot.power](const QByteArray& bytes) {
+        power->ShowStatus(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size())));
+        power->Show(true);
+    });
+    m_devices.push_back(std::move(slot));
     DevicePageAttached(record);
 }
 
 void MainWindow::DevicePageAttached(link::DevicePageRecord* record) {
-    DeviceEntry* entry = EntryFor(record);
-    if (entry == nullptr) {
+    const DeviceSlot* slot = SlotFor(record);
+    if (slot == nullptr) {
         return;
     }
     const QString connection = ConnectionText(record);
-    entry->SetConnection(connection);
-    entry->setVisible(record->optionVisible);
-    if (DevicePagePlaceholder* page = PageFor(record)) {
-        page->SetConnection(connection);
+    slot->option->SetStatusText(connection);
+    slot->view->SetConnection(connection);
+    slot->option->SetVisible(record->optionVisible);
+    slot->power->Show(record->powerFlag && record->channel.IsConnected());
+    if (record->channel.IsConnected()) {
+        // The entry's first-run timer reads the device half a second from now.
+        slot->option->Start();
     }
     if (m_services.devices != nullptr && m_services.devices->Selected() == record) {
         SelectDevicePage(record);
@@ -255,21 +318,51 @@ void MainWindow::DevicePageAttached(link::DevicePageRecord* record) {
 }
 
 void MainWindow::DevicePageDetached(link::DevicePageRecord* record) {
-    if (DeviceEntry* entry = EntryFor(record)) {
-        entry->setVisible(false);
-        entry->setChecked(false);
-        entry->SetConnection(ConnectionText(record));
+    if (const DeviceSlot* slot = SlotFor(record)) {
+        slot->option->SetVisible(false);
+        slot->option->Select(false);
+        slot->option->SetStatusText(ConnectionText(record));
+        slot->view->SetConnection(ConnectionText(record));
+        slot->power->Show(false);
     }
     UpdateBanner();
 }
 
-void MainWindow::SelectDevicePage(link::DevicePageRecord* record) {
-    for (DeviceEntry* entry : m_entries) {
-        entry->setChecked(entry->Record() == record && record != nullptr);
+void MainWindow::EventInterfaceOpened(link::DevicePageRecord* record, bool receiver) {
+    if (DevicePageView* view = ViewFor(record)) {
+        view->Page()->StartEventReader(receiver);
     }
-    if (record != nullptr && m_deviceSwitch != nullptr) {
-        if (DevicePagePlaceholder* page = PageFor(record)) {
-            m_deviceSwitch->setCurrentWidget(page);
+}
+
+void MainWindow::DeviceReachability(int pageNumber, int reachable) {
+    for (const DeviceSlot& slot : m_devices) {
+        if (slot.record->pageNumber == pageNumber) {
+            slot.option->SetVisible(reachable != 0);
+            slot.power->Show(reachable != 0 && slot.record->powerFlag);
+        }
+    }
+    UpdateBanner();
+}
+
+void MainWindow::StopDevicePages() {
+    for (const DeviceSlot& slot : m_devices) {
+        slot.option->LinkPage(nullptr);
+        slot.view->Page()->StopThreads();
+    }
+}
+
+void MainWindow::SelectDevicePage(link::DevicePageRecord* record) {
+    for (const DeviceSlot& slot : m_devices) {
+        const bool selected = slot.record == record && record != nullptr;
+        if (slot.option->Selected() != selected) {
+            slot.option->Select(selected);
+        }
+        if (selected) {
+            m_deviceSwitch->setCurrentWidget(slot.view);
+            if (m_powerSwitch != nullptr) {
+                m_powerSwitch->setCurrentWidget(slot.power);
+                m_powerSwitch->setVisible(record->powerFlag);
+            }
         }
     }
     UpdateBanner();
@@ -277,8 +370,8 @@ void MainWindow::SelectDevicePage(link::DevicePageRecord* record) {
 
 int MainWindow::VisibleDeviceCount() const {
     int count = 0;
-    for (const DeviceEntry* entry : m_entries) {
-        count += entry->isVisibleTo(m_deviceList) ? 1 : 0;
+    for (const DeviceSlot& slot : m_devices) {
+        count += slot.option->Visible() ? 1 : 0;
     }
     return count;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/ControlRegistry.h"
+#include "editors/profile/ProfilePrompts.h"
+#include "store/DataFolders.h"
 #include "shell/main/RoutingTable.h"
 #include "shell/ui/NotifyRouter.h"
 
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QStackedWidget;
@@ -20,10 +23,15 @@ class DeviceManager;
 struct DevicePageRecord;
 } // namespace holta::link
 
+namespace holta::editors {
+class CDeviceOptionUI;
+class CMpDevicePowerUI;
+} // namespace holta::editors
+
 namespace holta::shell {
 
-class DeviceEntry;
-class DevicePagePlaceholder;
+class DevicePageView;
+class PageEntryAdapter;
 class TrayController;
 class UiLoader;
 
@@ -36,6 +44,11 @@ struct MainWindowServices {
     std::function<void(QWidget* root)> applyTexts;            // language texts onto a layout
     std::function<void(QWidget* parent)> showAbout;           // the about window
     bool trayAvailable = true;
+    // Where the pages keep their profiles; the real folders when not given.
+    std::optional<store::DataFolders> folders;
+    // Questions and file choices of the profile selector; the window's own
+    // dialogs when not given.
+    std::optional<editors::ProfilePrompts> profilePrompts;
 };
 
 // The program's one top-level window: title bar, device list, the pages, the
@@ -60,6 +73,16 @@ public:
     void DevicePageAttached(link::DevicePageRecord* record);
     void DevicePageDetached(link::DevicePageRecord* record);
     void SelectDevicePage(link::DevicePageRecord* record);
+    void EventInterfaceOpened(link::DevicePageRecord* record, bool receiver);
+    // Message 3331: a receiver device answers again (1) or no longer (0).
+    void DeviceReachability(int pageNumber, int reachable);
+    // Stops every page's threads; the device records may go away after this.
+    void StopDevicePages();
+
+    // The page view, device list entry and power panel of a record.
+    DevicePageView* ViewFor(const link::DevicePageRecord* record) const;
+    editors::CDeviceOptionUI* OptionFor(const link::DevicePageRecord* record) const;
+    editors::CMpDevicePowerUI* PowerFor(const link::DevicePageRecord* record) const;
 
     // Texts of the current language onto the layout, the tray menu and the device list.
     void Retranslate();
@@ -107,8 +130,10 @@ private:
     void RaiseWindow();
     QString Text(const QString& key) const;
     QString ConnectionText(const link::DevicePageRecord* record) const;
-    DeviceEntry* EntryFor(const link::DevicePageRecord* record) const;
-    DevicePagePlaceholder* PageFor(const link::DevicePageRecord* record) const;
+    struct DeviceSlot;
+    const DeviceSlot* SlotFor(const link::DevicePageRecord* record) const;
+    editors::ProfilePrompts MakeProfilePrompts();
+    store::DataFolders Folders() const;
 
     MainWindowServices m_services;
     std::unique_ptr<UiLoader> m_loader;
@@ -120,7 +145,15 @@ private:
     QStackedWidget* m_deviceSwitch = nullptr;
     QWidget* m_banner = nullptr;
     QHash<QString, RoutingTable> m_routes;
-    std::vector<DeviceEntry*> m_entries;
+    struct DeviceSlot {
+        link::DevicePageRecord* record = nullptr;
+        editors::CDeviceOptionUI* option = nullptr;
+        editors::CMpDevicePowerUI* power = nullptr;
+        DevicePageView* view = nullptr;
+        std::unique_ptr<PageEntryAdapter> adapter;
+    };
+    std::vector<DeviceSlot> m_devices;
+    QStackedWidget* m_powerSwitch = nullptr;
     TrayController* m_tray = nullptr;
     QBasicTimer m_fitTimer;   // timer 1011
 

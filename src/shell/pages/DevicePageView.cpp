@@ -1,0 +1,145 @@
+#include "shell/pages/DevicePageView.h"
+
+#include "controls/CCircleProgressUI.h"
+#include "devicelink/discovery/DeviceTables.h"
+#include "devices/keyboard/CQuillonKeyboardDevice.h"
+#include "editors/profile/CDeviceProfileUI.h"
+#include "shell/main/DevicePagePlaceholder.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+namespace holta::shell {
+
+Q_LOGGING_CATEGORY(lcPageView, "holta.main.page")
+
+namespace {
+constexpr int kBusyRingSize = 22;
+constexpr int kBusyStepMs = 40;
+constexpr int kBusyStep = 4;
+
+// A page for kinds whose own page comes later: the device's state and
+// threads as for any device, with the heading's picture of it.
+devices::CQuillonUSBDevice* MakeGenericPage(link::DevicePageRecord& record, store::DataFolders folders,
+                                            const QString& note, QWidget* parent) {
+    auto* page = new devices::CQuillonUSBDevice(record, std::move(folders), parent);
+    page->setObjectName(QStringLiteral("QuillonUSBDevice"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DevicePagePlaceholder(&record, {}, note, page));
+    return page;
+}
+} // namespace
+
+DevicePageView::DevicePageView(link::DevicePageRecord& record, store::DataFolders folders, TextLookup text,
+                               editors::ProfilePrompts prompts, QWidget* parent)
+    : QWidget(parent), m_text(std::move(text)) {
+    setObjectName(QStringLiteral("device_page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+
+    auto* heading = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("device_page_name"));
+    m_connection = new QLabel(this);
+    m_connection->setObjectName(QStringLiteral("device_page_connection"));
+    titles->addWidget(m_name);
+    titles->addWidget(m_connection);
+    heading->addLayout(titles);
+    heading->addStretch(1);
+    m_busyRing = new controls::CCircleProgressUI(this);
+    m_busyRing->setObjectName(QStringLiteral("device_busy_progress"));
+    m_busyRing->setFixedSize(kBusyRingSize, kBusyRingSize);
+    m_busyRing->setRange(0, 100);
+    m_busyRing->setVisible(false);
+    heading->addWidget(m_busyRing);
+    layout->addLayout(heading);
+
+    const bool keyboard = link::IsKeyboardKind(record.kind);
+    if (keyboard) {
+        m_profiles = new editors::CDeviceProfileUI(this);
+        m_profiles->setObjectName(QStringLiteral("device_profile"));
+        m_profiles->SetPrompts(std::move(prompts));
+        heading->addWidget(m_profiles);
+        m_page = new devices::CQuillonKeyboardDevice(record, folders, this);
+    } else {
+        m_page = MakeGenericPage(record, folders, Text(QStringLiteral("device_page_note_text")), this);
+    }
+    layout->addWidget(m_page, 1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("device_page_status"));
+    m_status->setVisible(false);
+    layout->addWidget(m_status);
+
+    connect(m_page, &devices::CQuillonUSBDevice::busyChanged, this, &DevicePageView::OnBusyChanged);
+    connect(m_page, &devices::CQuillonUSBDevice::commandFailed, this, [this](int result, const QString& stage) {
+        qCWarning(lcPageView).noquote() << "device command failed:" << stage << result;
+        SetStatus(Text(QStringLiteral("device_download_failed_text")));
+    });
+    connect(m_page, &devices::CQuillonUSBDevice::pageRefreshed, this, [this] {
+        if (!m_page->IsBusy()) {
+            SetStatus({});
+        }
+    });
+    m_busyAnimation.setInterval(kBusyStepMs);
+    connect(&m_busyAnimation, &QTimer::timeout, this,
+            [this] { m_busyRing->setValue((m_busyRing->value() + kBusyStep) % (m_busyRing->maximum() + 1)); });
+
+    if (m_profiles != nullptr) {
+        connect(m_profiles, &editors::CDeviceProfileUI::ProfileSwitched, this, &DevicePageView::OnProfileSwitched);
+        connect(m_profiles, &editors::CDeviceProfileUI::ProfileReset, this, &DevicePageView::OnProfileSwitched);
+        if (m_profiles->InitProfileList(record.kind, m_page->UserFolder(), m_page->DefaultProfileFile())) {
+            LoadSelectedProfile();
+        }
+    }
+}
+
+QString DevicePageView::Text(const QString& key) const { return m_text ? m_text(key) : key; }
+
+void DevicePageView::SetName(const QString& name) { m_name->setText(name); }
+
+void DevicePageView::SetConnection(const QString& text) { m_connection->setText(text); }
+
+void DevicePageView::SetStatus(const QString& text) {
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+}
+
+QString DevicePageView::Status() const { return m_status->text(); }
+
+void DevicePageView::OnBusyChanged(bool busy) {
+    // While the device works the profile cannot change under it.
+    if (m_profiles != nullptr) {
+        m_profiles->setEnabled(!busy);
+    }
+    m_busyRing->setVisible(busy);
+    if (busy) {
+        m_busyAnimation.start();
+    } else {
+        m_busyAnimation.stop();
+    }
+}
+
+void DevicePageView::LoadSelectedProfile() {
+    auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
+    const auto path = m_profiles->SelectedProfilePath();
+    if (keyboard != nullptr && path) {
+        keyboard->LoadProfile(*path);
+    }
+}
+
+void DevicePageView::OnProfileSwitched(int index) {
+    auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
+    const auto path = m_profiles->GetProfileFilePath(index);
+    if (keyboard == nullptr || !path) {
+        return;
+    }
+    SetStatus({});
+    keyboard->SwitchProfile(*path);
+}
+
+} // namespace holta::shell
