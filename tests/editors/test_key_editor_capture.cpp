@@ -7,11 +7,11 @@
 namespace holta::editors {
 namespace {
 
+using store::KeyCode;
 using testing::Click;
 using testing::Control;
 using testing::Focus;
 using testing::KeyEditorFixture;
-using store::KeyCode;
 
 constexpr std::uint16_t kKey = 30;
 constexpr KeyCode kKeyW{0x20, 0x00, 0x1A};

@@ -6,12 +6,12 @@
 namespace holta::editors {
 namespace {
 
+using store::KeyCode;
 using testing::Choose;
 using testing::Click;
 using testing::Control;
 using testing::KeyEditorFixture;
 using testing::Type;
-using store::KeyCode;
 
 constexpr std::uint16_t kKey = 64;
 constexpr KeyCode kKeyA{0x20, 0x00, 0x04};
@@ -49,9 +49,12 @@ TEST_F(MousePanel, EachCategoryStoresWhatItsControlsSay) {
         int shownAs = -1; // category shown when the key is selected again; -1: the same
     };
     const std::vector<Case> cases{
-        {"mouse button", KeyCategory::MouseButton, [](QWidget& p) { Choose(p, "keyset_mousekey_combo", 2); },
+        {"mouse button",
+         KeyCategory::MouseButton,
+         [](QWidget& p) { Choose(p, "keyset_mousekey_combo", 2); },
          {0x10, 0x02, 0x00}},
-        {"swing", KeyCategory::Swing,
+        {"swing",
+         KeyCategory::Swing,
          [](QWidget& p) {
              Choose(p, "keyset_mouseswing_combo", 1);
              Type(p, "keyset_mouseswing_num_edit", QStringLiteral("3"));
@@ -59,7 +62,8 @@ TEST_F(MousePanel, EachCategoryStoresWhatItsControlsSay) {
              Type(p, "keyset_mouseswing_speed_edit", QStringLiteral("6"));
          },
          {0x11, 0x46, 0x83}},
-        {"wheel", KeyCategory::Wheel,
+        {"wheel",
+         KeyCategory::Wheel,
          [](QWidget& p) {
              Choose(p, "keyset_mousewheel_combo", 1);
              Type(p, "keyset_mousewheel_num_edit", QStringLiteral("3"));
@@ -68,31 +72,46 @@ TEST_F(MousePanel, EachCategoryStoresWhatItsControlsSay) {
          },
          {0x12, 0x12, 0xFD}},
         {"dpi", KeyCategory::Dpi, [](QWidget& p) { Choose(p, "keyset_mousedpi_combo", 2); }, {0x13, 3, 0}},
-        {"fire", KeyCategory::Fire,
+        {"fire",
+         KeyCategory::Fire,
          [](QWidget& p) {
              Type(p, "keyset_mousefire_interval_edit", QStringLiteral("40"));
              Type(p, "keyset_mousefire_num_edit", QStringLiteral("260"));
          },
          {0x14, 40, 4}},
-        {"media", KeyCategory::Media, [](QWidget& p) { Choose(p, "keyset_media_combo", 7); }, {0x30, 0xE2, 0x00}},
-        {"system", KeyCategory::System, [](QWidget& p) { Choose(p, "keyset_system_combo", 1); }, {0x40, 0x02, 0}},
-        {"macro counted", KeyCategory::Macro,
+        {"media",
+         KeyCategory::Media,
+         [](QWidget& p) { Choose(p, "keyset_media_combo", 7); },
+         {0x30, 0xE2, 0x00}},
+        {"system",
+         KeyCategory::System,
+         [](QWidget& p) { Choose(p, "keyset_system_combo", 1); },
+         {0x40, 0x02, 0}},
+        {"macro counted",
+         KeyCategory::Macro,
          [](QWidget& p) {
              Choose(p, "keyset_macro_combo", 2);
              Choose(p, "keyset_macro_over_combo", 4);
              Type(p, "keyset_macro_cycle_edit", QStringLiteral("5"));
          },
          {0x71, 2, 5}},
-        {"macro mode", KeyCategory::Macro,
+        {"macro mode",
+         KeyCategory::Macro,
          [](QWidget& p) {
              Choose(p, "keyset_macro_combo", 1);
              Choose(p, "keyset_macro_over_combo", 3);
          },
          {0x70, 1, 3}},
-        {"recoil", KeyCategory::Recoil, [](QWidget& p) { Choose(p, "keyset_gunkey_combo", 3); }, {0x72, 3, 0}},
+        {"recoil",
+         KeyCategory::Recoil,
+         [](QWidget& p) { Choose(p, "keyset_gunkey_combo", 3); },
+         {0x72, 3, 0}},
         // Ctrl+C is a keyboard key with Ctrl once stored.
-        {"shortcut", KeyCategory::Combination, [](QWidget& p) { Choose(p, "keyset_combokey_combo", 4); },
-         {0x20, 0x01, 0x06}, static_cast<int>(KeyCategory::Keyboard)},
+        {"shortcut",
+         KeyCategory::Combination,
+         [](QWidget& p) { Choose(p, "keyset_combokey_combo", 4); },
+         {0x20, 0x01, 0x06},
+         static_cast<int>(KeyCategory::Keyboard)},
         {"default", KeyCategory::Default, [](QWidget&) {}, kKeyA},
     };
     for (const Case& c : cases) {
@@ -135,7 +154,8 @@ TEST_F(MousePanel, ModifierOptionsAreOneExclusiveChoice) {
     page.SetKey(kKey, {0x20, 0x00, 0x04}, kLeftButton);
     ASSERT_TRUE(editor.SelectKey(kKey));
     EXPECT_EQ(editor.SelectedModifier(), 0);
-    EXPECT_EQ(Control<QLineEdit>(editor, "keyset_keyboard_text_edit")->text(), QStringLiteral("[keyboard_key_A]"));
+    EXPECT_EQ(Control<QLineEdit>(editor, "keyset_keyboard_text_edit")->text(),
+              QStringLiteral("[keyboard_key_A]"));
     Click(editor, "key_ComBox_check_3");
     EXPECT_EQ(editor.SelectedModifier(), 3);
     EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x04, 0x04}));
@@ -246,11 +266,13 @@ TEST_F(KeyboardPanel, NothingIsStoredBeforeAKeyIsLoaded) {
 TEST_F(KeyboardPanel, TextsFollowTheLanguage) {
     auto* function = Control<QComboBox>(editor, "keyset_function_combo");
     EXPECT_EQ(function->itemText(0), QStringLiteral("[keyset_category_default_text]"));
-    EXPECT_EQ(Control<QAbstractButton>(editor, "key_butt_prosave")->text(), QStringLiteral("[keyset_download_text]"));
+    EXPECT_EQ(Control<QAbstractButton>(editor, "key_butt_prosave")->text(),
+              QStringLiteral("[keyset_download_text]"));
     page.SetKey(kKey, {0x20, 0x00, 0x04}, kLeftButton);
     ASSERT_TRUE(editor.SelectKey(kKey));
     editor.SetTextLookup([](const QString& key) { return QStringLiteral("<%1>").arg(key); });
-    EXPECT_EQ(Control<QLineEdit>(editor, "keyset_keyboard_text_edit")->text(), QStringLiteral("<keyboard_key_A>"));
+    EXPECT_EQ(Control<QLineEdit>(editor, "keyset_keyboard_text_edit")->text(),
+              QStringLiteral("<keyboard_key_A>"));
     EXPECT_EQ(Control<QComboBox>(editor, "keyset_media_combo")->itemText(1),
               QStringLiteral("<keyboard_key_Media Play Pause>"));
 }

@@ -64,8 +64,7 @@ private:
     std::unique_ptr<store::CMacroStore> m_macros;
 };
 
-template <typename T>
-T* Control(QWidget& panel, const char* name) {
+template <typename T> T* Control(QWidget& panel, const char* name) {
     T* control = panel.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <array>
 
@@ -50,21 +51,24 @@ void CKeySetControlUI::WireControls() {
         connect(combo, &QComboBox::activated, this,
                 [this, combo](int) { Notify(QStringLiteral("itemselect"), combo->objectName()); });
     };
-    for (QComboBox* combo : {m_controls.function, m_controls.mouseKey, m_controls.swingDirection,
-                             m_controls.wheelDirection, m_controls.dpi, m_controls.media, m_controls.system,
-                             m_controls.macro, m_controls.macroOver, m_controls.gun, m_controls.combination}) {
+    for (QComboBox* combo :
+         {m_controls.function, m_controls.mouseKey, m_controls.swingDirection, m_controls.wheelDirection,
+          m_controls.dpi, m_controls.media, m_controls.system, m_controls.macro, m_controls.macroOver,
+          m_controls.gun, m_controls.combination}) {
         itemSelect(combo);
     }
-    for (QLineEdit* edit : {m_controls.swingCount, m_controls.swingDelay, m_controls.swingSpeed, m_controls.wheelCount,
-                            m_controls.wheelDelay, m_controls.wheelSpeed, m_controls.fireInterval,
-                            m_controls.fireCount, m_controls.cycleEdit, m_controls.keyText}) {
+    for (QLineEdit* edit :
+         {m_controls.swingCount, m_controls.swingDelay, m_controls.swingSpeed, m_controls.wheelCount,
+          m_controls.wheelDelay, m_controls.wheelSpeed, m_controls.fireInterval, m_controls.fireCount,
+          m_controls.cycleEdit, m_controls.keyText}) {
         edit->installEventFilter(this);
     }
     for (QAbstractButton* option : m_controls.modifiers) {
         connect(option, &QAbstractButton::clicked, this,
                 [this, option] { Notify(QStringLiteral("selectchanged"), option->objectName()); });
     }
-    for (QAbstractButton* button : {m_controls.keySave, m_controls.keyDefault, m_controls.keyCancel, m_controls.proSave}) {
+    for (QAbstractButton* button :
+         {m_controls.keySave, m_controls.keyDefault, m_controls.keyCancel, m_controls.proSave}) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { Notify(QStringLiteral("click"), button->objectName()); });
     }
@@ -72,7 +76,8 @@ void CKeySetControlUI::WireControls() {
 
 bool CKeySetControlUI::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        const QString type = event->type() == QEvent::FocusIn ? QStringLiteral("setfocus") : QStringLiteral("killfocus");
+        const QString type =
+            event->type() == QEvent::FocusIn ? QStringLiteral("setfocus") : QStringLiteral("killfocus");
         Notify(type, watched->objectName());
     }
     return QWidget::eventFilter(watched, event);
@@ -160,8 +165,8 @@ void CKeySetControlUI::FillFunctionCombo() {
         const int number = static_cast<int>(category);
         const auto key = kCategoryNameIds[static_cast<std::size_t>(number)];
         combo->addItem(Text(key), QString::number(number));
-        combo->setItemData(combo->count() - 1, QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())),
-                           kTextKeyRole);
+        combo->setItemData(combo->count() - 1,
+                           QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), kTextKeyRole);
         combo->setItemData(combo->count() - 1, QSize(0, kMacroEntryHeight), Qt::SizeHintRole);
     }
     combo->setCurrentIndex(-1);
@@ -275,8 +280,10 @@ KeyEditorChoices CKeySetControlUI::ReadChoices() const {
     KeyEditorChoices choices;
     choices.category = CategoryOfEntry(c.function->currentIndex());
     choices.mouseButtonRow = c.mouseKey->currentIndex();
-    choices.swing = {c.swingDirection->currentIndex(), Utf8(c.swingCount), Utf8(c.swingDelay), Utf8(c.swingSpeed)};
-    choices.wheel = {c.wheelDirection->currentIndex(), Utf8(c.wheelCount), Utf8(c.wheelDelay), Utf8(c.wheelSpeed)};
+    choices.swing = {c.swingDirection->currentIndex(), Utf8(c.swingCount), Utf8(c.swingDelay),
+                     Utf8(c.swingSpeed)};
+    choices.wheel = {c.wheelDirection->currentIndex(), Utf8(c.wheelCount), Utf8(c.wheelDelay),
+                     Utf8(c.wheelSpeed)};
     choices.dpiRow = c.dpi->currentIndex();
     choices.fireInterval = Utf8(c.fireInterval);
     choices.fireCount = Utf8(c.fireCount);
@@ -379,6 +386,9 @@ void CKeySetControlUI::ReloadMacroList() {
 
 void CKeySetControlUI::SelectModifier(int n) {
     for (std::size_t i = 0; i < m_controls.modifiers.size(); ++i) {
+        // Silent, so that a router listening to the options never sees the
+        // editor's own changes as the user's.
+        const QSignalBlocker quiet(m_controls.modifiers[i]);
         m_controls.modifiers[i]->setChecked(static_cast<int>(i) == n);
     }
 }
@@ -458,8 +468,8 @@ bool CKeySetControlUI::Notify(const QString& type, const QString& name) {
             Apply();
             return true;
         }
-        for (const QComboBox* combo : {c.mouseKey, c.swingDirection, c.wheelDirection, c.dpi, c.media, c.system,
-                                       c.macro, c.gun, c.combination}) {
+        for (const QComboBox* combo : {c.mouseKey, c.swingDirection, c.wheelDirection, c.dpi, c.media,
+                                       c.system, c.macro, c.gun, c.combination}) {
             if (name == combo->objectName()) {
                 Apply();
                 return true;

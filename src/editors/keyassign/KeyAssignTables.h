@@ -125,8 +125,8 @@ inline constexpr std::array<std::string_view, kRepeatModeCount> kRepeatModeNameI
     "keyset_macro_mode_press_text", "keyset_macro_mode_count_text"};
 
 inline constexpr int kWeaponCount = 4;
-inline constexpr std::array<std::string_view, kWeaponCount> kWeaponNameIds{"gun_1_txt", "gun_2_txt", "gun_3_txt",
-                                                                           "gun_4_txt"};
+inline constexpr std::array<std::string_view, kWeaponCount> kWeaponNameIds{"gun_1_txt", "gun_2_txt",
+                                                                           "gun_3_txt", "gun_4_txt"};
 
 // Direction entries of the swing and wheel combos.
 inline constexpr std::array<std::string_view, 2> kSwingDirectionNameIds{"keyset_swing_left_text",
@@ -136,10 +136,10 @@ inline constexpr std::array<std::string_view, 2> kWheelDirectionNameIds{"keyset_
 
 // Label of each function category, by category number.
 inline constexpr std::array<std::string_view, kCategoryCount> kCategoryNameIds{
-    "keyset_category_default_text", "keyset_category_mouse_text",  "keyset_category_swing_text",
-    "keyset_category_wheel_text",   "keyset_category_dpi_text",    "keyset_category_fire_text",
-    "keyset_category_keyboard_text", "keyset_category_media_text", "keyset_category_system_text",
-    "keyset_category_macro_text",   "keyset_category_recoil_text", "keyset_category_combo_text"};
+    "keyset_category_default_text",  "keyset_category_mouse_text",  "keyset_category_swing_text",
+    "keyset_category_wheel_text",    "keyset_category_dpi_text",    "keyset_category_fire_text",
+    "keyset_category_keyboard_text", "keyset_category_media_text",  "keyset_category_system_text",
+    "keyset_category_macro_text",    "keyset_category_recoil_text", "keyset_category_combo_text"};
 
 // The table whose row a category's combo chooses; empty for categories
 // without one.

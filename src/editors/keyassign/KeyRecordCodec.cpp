@@ -30,9 +30,8 @@ KeyCode SwingCode(const ScrollChoice& choice) {
 // Downwards the count goes to the device as a negative 8-bit number.
 KeyCode WheelCode(const ScrollChoice& choice) {
     const int count = ParseDecimal(choice.count);
-    const unsigned code2 = choice.direction == 1
-                               ? ((static_cast<unsigned>(128 - count) & 0xFFU) | 0x80U)
-                               : (static_cast<unsigned>(count) & 0x7FU);
+    const unsigned code2 = choice.direction == 1 ? ((static_cast<unsigned>(128 - count) & 0xFFU) | 0x80U)
+                                                 : (static_cast<unsigned>(count) & 0x7FU);
     return {keytype::kWheel, DelaySpeedByte(choice), static_cast<std::uint8_t>(code2)};
 }
 
@@ -162,7 +161,8 @@ KeyAssignment BuildKeyRecord(const KeyEditorChoices& choices, const KeyAssignmen
         TakeTableRow(record, KeyCategory::Dpi, choices.dpiRow);
         break;
     case KeyCategory::Fire:
-        record.code = {keytype::kFire, Low8(ParseDecimal(choices.fireInterval)), Low8(ParseDecimal(choices.fireCount))};
+        record.code = {keytype::kFire, Low8(ParseDecimal(choices.fireInterval)),
+                       Low8(ParseDecimal(choices.fireCount))};
         break;
     case KeyCategory::Keyboard:
         // The usage comes from key capture; an empty key text means no key.
@@ -178,9 +178,11 @@ KeyAssignment BuildKeyRecord(const KeyEditorChoices& choices, const KeyAssignmen
     case KeyCategory::Macro:
         if (choices.macro >= 0) {
             if (choices.repeatMode == kRepeatCountedMode) {
-                record.code = {keytype::kMacroCounted, Low8(choices.macro), Low8(ParseDecimal(choices.repeatCount))};
+                record.code = {keytype::kMacroCounted, Low8(choices.macro),
+                               Low8(ParseDecimal(choices.repeatCount))};
             } else {
-                record.code = {keytype::kMacro, Low8(choices.macro), Low8(choices.repeatMode < 0 ? 0 : choices.repeatMode)};
+                record.code = {keytype::kMacro, Low8(choices.macro),
+                               Low8(choices.repeatMode < 0 ? 0 : choices.repeatMode)};
             }
         }
         break;

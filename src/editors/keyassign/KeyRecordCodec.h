@@ -89,8 +89,8 @@ struct KeyDisplay {
 
 // How the editor shows `record`. A record equal to `defaults` (same code)
 // shows as the default category; `macroCount` is the length of the macro list.
-[[nodiscard]] KeyDisplay ParseKeyRecord(const store::KeyAssignment& record, const store::KeyAssignment& defaults,
-                                        int macroCount);
+[[nodiscard]] KeyDisplay ParseKeyRecord(const store::KeyAssignment& record,
+                                        const store::KeyAssignment& defaults, int macroCount);
 
 // One key reported by key capture, turned into the editor's state.
 struct CapturedAssignment {

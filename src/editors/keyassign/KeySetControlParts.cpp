@@ -109,8 +109,8 @@ struct ScrollEdits {
     QLineEdit* speed;
 };
 
-ScrollEdits ScrollPage(QStackedWidget* tabs, const char* prefix, const std::array<std::string_view, 2>& directions,
-                       const char* hintKey) {
+ScrollEdits ScrollPage(QStackedWidget* tabs, const char* prefix,
+                       const std::array<std::string_view, 2>& directions, const char* hintKey) {
     QWidget* page = nullptr;
     QFormLayout* form = FormPage(tabs, page);
     const QString base = QString::fromLatin1(prefix);
@@ -195,12 +195,14 @@ void BuildTabs(QStackedWidget* tabs, KeySetControls& c) {
     c.mouseKey = ComboPage(tabs, "keyset_button_label", [](QWidget* parent) {
         return TableCombo("keyset_mousekey_combo", kMouseButtonRows, parent);
     });
-    const ScrollEdits swing = ScrollPage(tabs, "keyset_mouseswing_", kSwingDirectionNameIds, "keyset_swing_hint_text");
+    const ScrollEdits swing =
+        ScrollPage(tabs, "keyset_mouseswing_", kSwingDirectionNameIds, "keyset_swing_hint_text");
     c.swingDirection = swing.direction;
     c.swingCount = swing.count;
     c.swingDelay = swing.delay;
     c.swingSpeed = swing.speed;
-    const ScrollEdits wheel = ScrollPage(tabs, "keyset_mousewheel_", kWheelDirectionNameIds, "keyset_wheel_hint_text");
+    const ScrollEdits wheel =
+        ScrollPage(tabs, "keyset_mousewheel_", kWheelDirectionNameIds, "keyset_wheel_hint_text");
     c.wheelDirection = wheel.direction;
     c.wheelCount = wheel.count;
     c.wheelDelay = wheel.delay;
@@ -218,11 +220,13 @@ void BuildTabs(QStackedWidget* tabs, KeySetControls& c) {
     BuildKeyboardPage(tabs, c);
     c.media = ComboPage(tabs, "keyset_media_label",
                         [](QWidget* parent) { return TableCombo("keyset_media_combo", kMediaRows, parent); });
-    c.system = ComboPage(tabs, "keyset_system_label",
-                         [](QWidget* parent) { return TableCombo("keyset_system_combo", kSystemRows, parent); });
+    c.system = ComboPage(tabs, "keyset_system_label", [](QWidget* parent) {
+        return TableCombo("keyset_system_combo", kSystemRows, parent);
+    });
     BuildMacroPage(tabs, c);
-    c.gun = ComboPage(tabs, "keyset_gun_label",
-                      [](QWidget* parent) { return KeyCombo("keyset_gunkey_combo", kWeaponNameIds, parent); });
+    c.gun = ComboPage(tabs, "keyset_gun_label", [](QWidget* parent) {
+        return KeyCombo("keyset_gunkey_combo", kWeaponNameIds, parent);
+    });
     c.combination = ComboPage(tabs, "keyset_combination_label", [](QWidget* parent) {
         return TableCombo("keyset_combokey_combo", kCombinationRows, parent);
     });
@@ -322,7 +326,8 @@ QString KeySetStyleSheet() {
                "QPushButton:disabled { color: %7; background: %2; }"
                "QPushButton[role=\"modifier\"] { min-width: 54px; padding: 0 8px; }"
                "QPushButton[role=\"modifier\"]:checked { background: %8; color: %5; border-color: %8; }"
-               "QPushButton[role=\"primary\"] { background: %8; color: %5; border-color: %8; font-weight: 600; }"
+               "QPushButton[role=\"primary\"] { background: %8; color: %5; border-color: %8; font-weight: "
+               "600; }"
                "QPushButton[role=\"primary\"]:disabled { background: %3; color: %7; border-color: %4; }")
         .arg(theme::Window().name(), theme::Surface().name(), theme::Raised().name(), theme::Border().name(),
              theme::Deep().name(), theme::Text().name(), theme::MutedText().name(), theme::Accent().name());
