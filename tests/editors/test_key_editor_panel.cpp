@@ -165,6 +165,24 @@ TEST_F(MousePanel, ModifierOptionsAreOneExclusiveChoice) {
     EXPECT_EQ(page.LastStored(), kKeyA);
 }
 
+// A window router listens to the options' toggles; showing a key must not
+// look like the user's choice to it.
+TEST_F(MousePanel, ShowingAKeyTogglesNoModifierOptionAudibly) {
+    int toggles = 0;
+    for (int n = 0; n < kModifierOptionCount; ++n) {
+        auto* option = Control<QAbstractButton>(
+            editor, QStringLiteral("key_ComBox_check_%1").arg(n).toLatin1().constData());
+        QObject::connect(option, &QAbstractButton::toggled, [&toggles] { ++toggles; });
+    }
+    page.SetKey(1, {0x20, 0x04, 0x04}, kLeftButton);
+    page.SetKey(2, {0x20, 0x20, 0x00}, kLeftButton);
+    ASSERT_TRUE(editor.SelectKey(1));
+    ASSERT_TRUE(editor.SelectKey(2));
+    EXPECT_EQ(editor.SelectedModifier(), 2);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_TRUE(page.stored.empty());
+}
+
 TEST_F(MousePanel, DefaultShowsTheDefaultAndApplyStoresIt) {
     page.SetKey(kKey, {0x30, 0xCD, 0x00}, kKeyA);
     ASSERT_TRUE(editor.SelectKey(kKey));
