@@ -1,0 +1,196 @@
+#include "devicelink/discovery/Discovery.h"
+#include "devicelink/manager/DeviceManager.h"
+#include "devices/keyboard/CQuillonKeyboardDevice.h"
+#include "editors/devicelist/CDeviceOptionUI.h"
+#include "editors/devicelist/CMpDevicePowerUI.h"
+#include "editors/profile/CDeviceProfileUI.h"
+#include "shell/main/DeviceBridge.h"
+#include "shell/main/MainWindow.h"
+#include "shell/pages/DevicePageView.h"
+#include "shell/ui/UiLoader.h"
+#include "sim/SimTransport.h"
+#include "store/JsonFileHelper.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace holta::shell {
+namespace {
+
+// The window over a device manager and the default simulation, with its
+// pages' files in a temporary folder; discovery passes run on the test's thread.
+struct DevicePagesFixture : ::testing::Test {
+    QTemporaryDir userData;
+    controls::ControlRegistry registry;
+    sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
+    link::InterfaceSlotList slotList;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<DeviceBridge> bridge;
+    std::unique_ptr<link::DeviceManager> manager;
+    std::unique_ptr<link::Discovery> discovery;
+
+    void SetUp() override {
+        UiLoader::SetSkinFolder(QStringLiteral(HOLTA_SOURCE_DATA_DIR "/skin"));
+        controls::RegisterCustomControls(registry);
+        MainWindowServices services;
+        services.registry = &registry;
+        services.folders.emplace(HOLTA_SOURCE_DATA_DIR "/DefaultData", userData.path().toStdString(),
+                                 userData.filePath(QStringLiteral("config")).toStdString());
+        services.profilePrompts.emplace();
+        services.profilePrompts->confirm = [](const QString&) { return true; };
+        window = std::make_unique<MainWindow>(std::move(services));
+        ASSERT_TRUE(window->IsValid());
+        bridge = std::make_unique<DeviceBridge>(window.get());
+        manager = std::make_unique<link::DeviceManager>(*sim.transport, slotList, bridge.get());
+        manager->CreateStartupPages();
+        discovery = std::make_unique<link::Discovery>(*sim.transport, slotList, *manager);
+    }
+    void TearDown() override {
+        discovery.reset();
+        window->StopDevicePages();
+        manager.reset();
+        bridge.reset();
+        window.reset();
+    }
+    void Pass() {
+        [[maybe_unused]] const bool settled = discovery->RunOnce();
+        QCoreApplication::processEvents();
+    }
+    link::DevicePageRecord* PageOf(std::uint16_t kind) const {
+        for (link::DevicePageRecord* record : manager->Pages()) {
+            if (record->kind == kind) {
+                return record;
+            }
+        }
+        return nullptr;
+    }
+    static constexpr auto kKeyboard = static_cast<std::uint16_t>(link::DeviceKind::Keyboard);
+    static constexpr auto kMouse = static_cast<std::uint16_t>(link::DeviceKind::Mouse);
+
+    std::filesystem::path KeyboardFolder() const {
+        return std::filesystem::path(userData.path().toStdString()) / "keyboard";
+    }
+};
+
+TEST_F(DevicePagesFixture, ArrivalMakesOnePageRemovalHidesItReturnReusesIt) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    ASSERT_NE(keyboard, nullptr);
+    DevicePageView* view = window->ViewFor(keyboard);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window->findChildren<DevicePageView*>().size(), manager->Pages().size());
+    EXPECT_TRUE(window->OptionFor(keyboard)->Visible());
+
+    sim.transport->Unplug(sim.keyboardNode);
+    sim.transport->Unplug(sim.keyboardReceiverNode);
+    Pass();
+    EXPECT_FALSE(window->OptionFor(keyboard)->Visible());
+
+    sim.keyboardNode = sim.transport->Plug(sim::KeyboardCommandNode(false), sim.keyboard);
+    Pass();
+    EXPECT_EQ(PageOf(kKeyboard), keyboard);
+    EXPECT_EQ(window->ViewFor(keyboard), view);
+    EXPECT_TRUE(window->OptionFor(keyboard)->Visible());
+    EXPECT_EQ(window->findChildren<DevicePageView*>().size(), manager->Pages().size());
+}
+
+TEST_F(DevicePagesFixture, FirstRunReadsTheKeyboardIntoItsPage) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    editors::CDeviceOptionUI* option = window->OptionFor(keyboard);
+    ASSERT_TRUE(option->IsTimerActive(editors::CDeviceOptionUI::kFirstRunTimer));
+    option->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    devices::CQuillonUSBDevice* page = window->ViewFor(keyboard)->Page();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+    const auto info = sim.keyboard->InfoBlock();
+    EXPECT_TRUE(std::equal(info.begin(), info.end(), page->Info().begin()));
+}
+
+TEST_F(DevicePagesFixture, ReceiverMouseAsleepLeavesTheListAndComesBackAwake) {
+    Pass();
+    sim.transport->Unplug(sim.mouseNode);
+    Pass();
+    link::DevicePageRecord* mouse = PageOf(kMouse);
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_TRUE(mouse->channel.InReceiverMode());
+    editors::CDeviceOptionUI* option = window->OptionFor(mouse);
+
+    // The receiver's answers are asked for on the page's worker; the check
+    // sees them on its next round, as the entry's timer does every few seconds.
+    auto settle = [&](bool visible) {
+        return QTest::qWaitFor([&] {
+            option->FireTimer(editors::CDeviceOptionUI::kReceiverTimer);
+            return option->Visible() == visible;
+        }, 10000);
+    };
+    ASSERT_TRUE(settle(true));
+    sim.mouse->SetAsleep(true);
+    EXPECT_TRUE(settle(false));
+    sim.mouse->SetAsleep(false);
+    EXPECT_TRUE(settle(true));
+
+    // Awake, its battery status arrives marked as read through the receiver.
+    devices::CQuillonUSBDevice* page = window->ViewFor(mouse)->Page();
+    QSignalSpy status(page, &devices::CQuillonUSBDevice::powerStatusRead);
+    page->ReadPowerFromDevice();
+    ASSERT_TRUE(status.wait(10000));
+    const QByteArray bytes = status.at(0).at(0).toByteArray();
+    ASSERT_EQ(bytes.size(), 6);
+    EXPECT_EQ(bytes[3], 1);
+    EXPECT_TRUE(window->PowerFor(mouse)->isVisibleTo(window.get()) || !window->isVisible());
+}
+
+TEST_F(DevicePagesFixture, ProfileOperationsThroughTheSelectorReachTheDiskAndTheDevice) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    DevicePageView* view = window->ViewFor(keyboard);
+    editors::CDeviceProfileUI* profiles = view->ProfilePanel();
+    ASSERT_NE(profiles, nullptr);
+    auto* page = qobject_cast<devices::CQuillonKeyboardDevice*>(view->Page());
+    ASSERT_NE(page, nullptr);
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+
+    const int before = profiles->GetProfileCount();
+    profiles->AddProfile();
+    profiles->CopyProfile();
+    ASSERT_EQ(profiles->GetProfileCount(), before + 2);
+    for (int i = 0; i < profiles->GetProfileCount(); ++i) {
+        const auto file = profiles->GetProfileFilePath(i);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_TRUE(std::filesystem::exists(*file)) << file->string();
+    }
+    EXPECT_EQ(profiles->RenameProfile(QStringLiteral("Work")), 1);
+
+    // A switch loads the other profile and downloads it: its light colour
+    // ends on the keyboard.
+    const auto target = profiles->GetProfileFilePath(0);
+    ASSERT_TRUE(target.has_value());
+    Json::Value document = store::ReadJsonFile(*target);
+    document["Device"][0]["LightInfo"]["Red"] = 12;
+    document["Device"][0]["LightInfo"]["Green"] = 34;
+    document["Device"][0]["LightInfo"]["Blue"] = 56;
+    ASSERT_TRUE(store::WriteJsonFile(*target, document));
+    profiles->SelectProfile(0, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !profiles->IsSwitchPending() && page->ProfileFile() == *target; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    const auto settings = sim.keyboard->Settings(page->ActiveOnboardProfile() * 25U, 26);
+    EXPECT_EQ(settings[6], 12);
+    EXPECT_EQ(settings[7], 34);
+    EXPECT_EQ(settings[8], 56);
+
+    const int count = profiles->GetProfileCount();
+    profiles->SelectProfile(count - 1, false);
+    const auto doomed = profiles->GetProfileFilePath(count - 1);
+    profiles->DeleteProfile();
+    EXPECT_EQ(profiles->GetProfileCount(), count - 1);
+    EXPECT_FALSE(std::filesystem::exists(*doomed));
+}
+
+} // namespace
+} // namespace holta::shell
