@@ -203,11 +203,23 @@ TEST_F(KeyboardPageFixture, StreamedEffectSendsFramesOnlyWhenWired) {
     light.red = 255;
     light.light = 4;
     page->ApplyLightInfo(light);
+    const std::array<std::int32_t, 6> hostColour{255, 40, 0, 0, 0, 0};
+    page->SetHostValues(hostColour);
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(QTest::qWaitFor([this] {
         const auto frame = sim.keyboard->LightFrame();
         return std::any_of(frame.begin(), frame.end(), [](std::uint8_t b) { return b != 0; });
     }, 5000));
+
+    // Through the receiver no frame goes out.
+    sim.transport->Unplug(sim.keyboardNode);
+    Pass();
+    ASSERT_TRUE(page->InReceiverMode());
+    sim.keyboard->ClearReceivedFrames();
+    QTest::qWait(200);
+    for (const auto& f : sim.keyboard->ReceivedFrames()) {
+        EXPECT_NE(f[3], 0x12) << "light frame through the receiver";
+    }
 }
 
 } // namespace

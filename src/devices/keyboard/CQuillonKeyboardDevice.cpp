@@ -22,17 +22,26 @@ constexpr std::uint8_t kStateOne = 0x10;
 constexpr std::uint8_t kStateTwo = 0x11;
 constexpr std::chrono::milliseconds kFailedFramePause{200};
 constexpr std::chrono::milliseconds kRestPause{250};
-constexpr std::chrono::milliseconds kPreviewPeriod{20};
-constexpr std::chrono::milliseconds kStreamPeriod{16};
+// The keyboard counts a tick whenever its millisecond clock has moved by
+// more than one: a tick is two milliseconds.
+constexpr std::int64_t kTickMs = 2;
+// The thread wakes at most this often and catches up on the steps it slept
+// through, so the effect keeps its speed without a wake-up per tick.
+constexpr std::int64_t kMinPassMs = 8;
+constexpr int kMaxCatchUpSteps = 8;
+// Frames streamed to the keyboard: one per pass at most every 16 ms.
+constexpr std::int64_t kStreamPassMs = 16;
 
-HostEffect PreviewEffectOf(const store::LightInfoRecord& light) {
-    return light.multiColor != 0 ? HostEffect::ColourWheel : HostEffect::Static;
+KeyboardLedMap NoLedMap() {
+    KeyboardLedMap map{};
+    map.fill(kNoDeviceLed);
+    return map;
 }
 } // namespace
 
 CQuillonKeyboardDevice::CQuillonKeyboardDevice(link::DevicePageRecord& record, store::DataFolders folders,
                                                QWidget* parent)
-    : CQuillonUSBDevice(record, std::move(folders), parent) {
+    : CQuillonUSBDevice(record, std::move(folders), parent), m_engine(kLedCount, NoLedMap()) {
     setObjectName(QStringLiteral("QuillonKeyboardDevice"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,15 +99,16 @@ void CQuillonKeyboardDevice::ApplyProfileToPage() {
 
 void CQuillonKeyboardDevice::SelectPreview(const store::LightInfoRecord& light) {
     m_lightMode = light.selectItem;
+    const auto colours = m_profile.ReadCustomColours(light.customGroup, kKeyCount);
+    const auto audio = m_profile.ReadAudioLightInfo();
+    auto steps = m_profile.ReadLedEffectSteps();
     {
         std::lock_guard lock(LightLock());
-        m_hostEffect = PreviewEffectOf(light);
-        m_hostLight.brightness = light.light;
-        m_hostLight.speed = light.speed;
-        m_hostLight.multiColour = light.multiColor != 0;
-        m_hostLight.colour = {light.red, light.green, light.blue};
-        m_hostLight.step = 0;
-        m_hostLight.subStep = 0;
+        m_engine.Select(light);
+        m_engine.SetCustomColours(colours);
+        m_engine.SetAudioLight(audio);
+        m_engine.SetCustomEffect(std::move(steps));
+        m_nextStepMs = 0;
     }
     WakeLightThread();
 }
@@ -110,6 +120,7 @@ void CQuillonKeyboardDevice::OnReadAll(const ReadAllOutcome& outcome) {
         const KeyboardMaps maps = BuildKeyboardMaps(m_info[5], m_keyTable, m_keyLedTable);
         std::lock_guard lock(LightLock());
         m_maps = maps;
+        m_engine.SetLedMap(maps.led);
     }
     if (outcome.settingsResult == link::kOk) {
         m_activeProfile = outcome.activeProfile;
@@ -264,6 +275,19 @@ void CQuillonKeyboardDevice::SetFunctionSwitch(int type) {
     }
 }
 
+void CQuillonKeyboardDevice::SetAudioLevelBlock(std::span<const std::uint8_t> block) {
+    std::lock_guard lock(LightLock());
+    m_engine.SetAudioLevelBlock(block);
+}
+
+void CQuillonKeyboardDevice::SetHostValues(std::span<const std::int32_t> values) {
+    {
+        std::lock_guard lock(LightLock());
+        m_engine.SetHostValues(values);
+    }
+    WakeLightThread();
+}
+
 bool CQuillonKeyboardDevice::SendLightFrame() {
     if (!isVisible() || !TakeLedChange()) {
         return false;
@@ -305,35 +329,41 @@ std::chrono::milliseconds CQuillonKeyboardDevice::LightPass(std::chrono::steady_
     if (!IsConnected() || (!streams && !PreviewWanted())) {
         return kRestPause;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    std::array<std::uint8_t, link::kKeyColourBankSize> frame{};
+    const std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    LightFrame frame{};
     bool sendFrame = false;
+    std::int64_t pauseMs = kMinPassMs;
     {
         std::lock_guard lock(LightLock());
-        StepHostEffect(m_hostEffect, m_hostLight, ms, Leds());
-        MarkLedsChanged();
-        if (streams && !InReceiverMode()) {
-            const auto& leds = Leds();
-            for (std::size_t j = 0; j < leds.size() && j < m_maps.led.size(); ++j) {
-                const std::uint8_t led = m_maps.led[j];
-                if (led == kNoCounterpart || 3U * led + 2 >= frame.size()) {
-                    continue;
-                }
-                frame[3U * led] = Scaled(leds[j].m_brightness, leds[j].m_red);
-                frame[3U * led + 1] = Scaled(leds[j].m_brightness, leds[j].m_green);
-                frame[3U * led + 2] = Scaled(leds[j].m_brightness, leds[j].m_blue);
-            }
+        const std::int64_t stepMs = std::max<std::int64_t>(kTickMs * std::max<int>(m_engine.TicksPerStep(), 1), kTickMs);
+        if (m_nextStepMs == 0 || ms - m_nextStepMs > stepMs * kMaxCatchUpSteps) {
+            m_nextStepMs = ms;
+        }
+        bool stepped = false;
+        for (int n = 0; n < kMaxCatchUpSteps && ms >= m_nextStepMs; ++n) {
+            m_engine.Step(ms);
+            m_nextStepMs += stepMs;
+            stepped = true;
+        }
+        if (stepped) {
+            const auto leds = m_engine.Leds();
+            std::copy(leds.begin(), leds.begin() + std::min(leds.size(), Leds().size()), Leds().begin());
+            MarkLedsChanged();
+        }
+        pauseMs = std::max<std::int64_t>(m_nextStepMs - ms, kMinPassMs);
+        if (m_engine.StreamsFrames() && !InReceiverMode()) {
+            frame = m_engine.Frame();
             sendFrame = true;
+            pauseMs = std::min<std::int64_t>(pauseMs, kStreamPassMs);
         }
     }
     if (sendFrame) {
-        const std::size_t bytes = 3U * static_cast<std::size_t>(LedCount());
-        if (Record().channel.StreamLightFrame(std::span(frame.data(), std::min(bytes, frame.size()))) != link::kOk) {
+        const std::size_t bytes = std::min<std::size_t>(3U * static_cast<std::size_t>(LedCount()), frame.size());
+        if (Record().channel.StreamLightFrame(std::span(frame.data(), bytes)) != link::kOk) {
             return kFailedFramePause;
         }
-        return kStreamPeriod;
     }
-    return m_hostEffect == HostEffect::Static ? kRestPause : kPreviewPeriod;
+    return std::chrono::milliseconds(pauseMs);
 }
 
 } // namespace holta::devices

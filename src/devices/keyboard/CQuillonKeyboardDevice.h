@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/effects/keyboard/KeyboardLightEngine.h"
 #include "devices/keyboard/KeyboardMaps.h"
 #include "devices/keyboard/KeyboardSettings.h"
 #include "devices/page/CQuillonUSBDevice.h"
@@ -65,6 +66,11 @@ public:
     void ApplyCustomColours(int group, const std::vector<store::CustomColour>& colours);
 
     void SetFunctionSwitch(int type) override;
+
+    // Audio-reactive lighting's inputs: the 100-byte level block (used while
+    // effect 29 runs) and the six host colour values (effect 30).
+    void SetAudioLevelBlock(std::span<const std::uint8_t> block);
+    void SetHostValues(std::span<const std::int32_t> values);
     // The picture's keys show the composed LED colours (dark while the key
     // panel is switched away from lighting).
     bool SendLightFrame() override;
@@ -90,6 +96,9 @@ private:
     std::vector<std::uint8_t> m_modeCodes;
     std::uint8_t m_activeProfile = 0;
     std::atomic<std::uint8_t> m_lightMode{0};
+    // The effect the light thread steps; used under the light-state lock.
+    KeyboardLightEngine m_engine;
+    std::int64_t m_nextStepMs = 0;
     std::array<std::atomic<std::uint8_t>, 2> m_state{};
 };
 
