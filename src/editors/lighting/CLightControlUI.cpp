@@ -88,12 +88,25 @@ CLightControlUI::~CLightControlUI() = default;
 
 void CLightControlUI::ApplyStyle() {
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#LightControlItem { background: %1; }"
-                                 "QPushButton[paint=\"true\"] { padding: 6px 10px; text-align: left; }"
-                                 "QPushButton[paint=\"true\"]:checked { border: 1px solid %2; background: %3; }"
-                                 "QWidget:disabled { color: %4; }")
-                      .arg(theme::Window().name(), theme::Accent().name(), theme::Raised().name(),
-                           theme::MutedText().darker(130).name()));
+    const QString faint = controls::Mix(theme::Border(), theme::Window(), 0.4).name();
+    const QString dimAccent = controls::Mix(theme::Accent(), theme::Window(), 0.65).name();
+    const QString dimText = theme::MutedText().darker(140).name();
+    setStyleSheet(
+        QStringLiteral(
+            "#LightControlItem { background: %1; }"
+            "QPushButton[paint=\"true\"] { padding: 6px 10px; text-align: left; }"
+            "QPushButton[paint=\"true\"]:checked { border: 1px solid %2; background: %3; }"
+            "QPushButton#deng_colordp_btn, QPushButton#deng_audiocolordp_btn { min-width: 34px; max-width: 34px;"
+            "  min-height: 34px; max-height: 34px; border-radius: 8px; }"
+            "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %4; }"
+            "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %5; background: %1; }"
+            "QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled {"
+            "  background: %6; border-color: %6; }"
+            "QSlider::sub-page:horizontal:disabled { background: %6; }"
+            "QSlider::groove:horizontal:disabled { background: %5; }"
+            "QSlider::handle:horizontal:disabled { background: %4; }")
+            .arg(theme::Window().name(), theme::Accent().name(), theme::Raised().name(), dimText, faint,
+                 dimAccent));
 }
 
 void CLightControlUI::SetPrompts(LightEditorPrompts prompts) {

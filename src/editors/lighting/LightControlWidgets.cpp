@@ -2,6 +2,7 @@
 
 #include "editors/lighting/LightPaletteStrip.h"
 #include "editors/lighting/LightSwatch.h"
+#include "editors/profile/ProfileCombo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -62,7 +63,9 @@ QWidget* CaptionedArea(QWidget* parent, const char* name, const char* captionKey
 }
 
 QComboBox* Combo(QWidget* parent, const char* name) {
-    auto* combo = Named(new QComboBox(parent), name);
+    // The profile panel's combo box: it paints the drop-down chevron that the
+    // style sheet cannot.
+    auto* combo = Named(new ProfileCombo(parent), name);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     combo->setMaxVisibleItems(14);
     return combo;

@@ -1,5 +1,7 @@
 #include "editors/lighting/LightSwatch.h"
 
+#include "controls/PaintHelpers.h"
+
 #include <QAbstractButton>
 #include <QVariant>
 
@@ -14,8 +16,12 @@ void SetSwatchColour(QAbstractButton* button, QRgb colour) {
         return;
     }
     button->setProperty(kColourProperty, static_cast<uint>(colour));
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }")
-                              .arg(QColor::fromRgb(colour).name(QColor::HexRgb)));
+    // A disabled swatch fades into the window, like the rest of its area.
+    const QColor shown = QColor::fromRgb(colour);
+    const QColor faded = controls::Mix(shown, controls::theme::Window(), 0.7);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
+                                         "QPushButton:disabled { background-color: %2; }")
+                              .arg(shown.name(QColor::HexRgb), faded.name(QColor::HexRgb)));
 }
 
 QRgb SwatchColour(const QAbstractButton* button) {
