@@ -133,9 +133,9 @@ bool KeyboardLightEngine::Advance(std::int64_t nowMs) {
     if (!due) {
         return false;
     }
-    const std::vector<LedColour> before = m_state.m_light.m_leds;
+    m_before.assign(m_state.m_light.m_leds.begin(), m_state.m_light.m_leds.end());
     Step(nowMs);
-    return before != m_state.m_light.m_leds;
+    return m_before != m_state.m_light.m_leds;
 }
 
 void KeyboardLightEngine::Step(std::int64_t nowMs) {

@@ -83,6 +83,7 @@ private:
     bool m_entered = false;
     std::uint8_t m_ticks = 0;
     std::optional<std::int64_t> m_lastTickMs;
+    std::vector<LedColour> m_before; // the colours before a step, to tell whether it changed any
 };
 
 } // namespace holta::devices
