@@ -82,7 +82,8 @@ const ControlCase kCases[] = {
      LightChange::EndSync},
     {"speed_slider", NoStart, Key("deng_speed_slider", Qt::Key_Left), [](Record& r) { r.speed = 1; },
      LightChange::EndSync},
-    {"direction_right", NoStart, ClickOn("deng_FXR_check"), [](Record& r) { r.fx = 0; }, LightChange::EndSync},
+    {"direction_right", NoStart, ClickOn("deng_FXR_check"), [](Record& r) { r.fx = 0; },
+     LightChange::EndSync},
     {"direction_left", [](Record& r) { r.fx = 0; }, ClickOn("deng_FXL_check"), [](Record& r) { r.fx = 1; },
      LightChange::EndSync},
     {"multi_colour_off", NoStart, ClickOn("deng_7color_check"), [](Record& r) { r.multiColor = 0; },
@@ -102,8 +103,8 @@ const ControlCase kCases[] = {
          r.multiColor = 0;
      },
      LightChange::EndSync},
-    {"blue_edit", [](Record& r) { r.multiColor = 0; }, TypeInto("deng_edit_B", "77"), [](Record& r) { r.blue = 77; },
-     LightChange::EndSync},
+    {"blue_edit", [](Record& r) { r.multiColor = 0; }, TypeInto("deng_edit_B", "77"),
+     [](Record& r) { r.blue = 77; }, LightChange::EndSync},
     {"palette", NoStart,
      [](LightEditorTest& t) {
          QTest::mouseClick(t.Find("deng_Color_Pallet"), Qt::LeftButton, {}, kPalettePoint);
@@ -156,7 +157,9 @@ TEST_P(LightEditorControls, ChangesOneFieldAndHandsItToThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, LightEditorControls, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ControlCase>& caseInfo) { return caseInfo.param.name; });
+                         [](const ::testing::TestParamInfo<ControlCase>& caseInfo) {
+                             return caseInfo.param.name;
+                         });
 
 TEST_F(LightEditorTest, ShowingThePageSendsNothing) {
     m_page.light = StartRecord();

@@ -46,7 +46,9 @@ const AudioCase kCases[] = {
     {"edit_foreground", 0, [](LightEditorTest& t) { t.Click("audio_FgColor_check"); },
      [](Audio& a, LightEditorTest&) { a.colorSelector = 1; }},
     {"palette_foreground", 1,
-     [](LightEditorTest& t) { QTest::mouseClick(t.Find("deng_audioColor_Pallet"), Qt::LeftButton, {}, kPalettePoint); },
+     [](LightEditorTest& t) {
+         QTest::mouseClick(t.Find("deng_audioColor_Pallet"), Qt::LeftButton, {}, kPalettePoint);
+     },
      [](Audio& a, LightEditorTest& t) {
          const QRgb c = t.Find<LightPaletteStrip>("deng_audioColor_Pallet")->ColorAt(kPalettePoint);
          a.fgRed = static_cast<std::uint8_t>(qRed(c));
@@ -109,7 +111,9 @@ TEST_P(LightEditorAudioControls, StoresTheAudioRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, LightEditorAudioControls, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<AudioCase>& caseInfo) { return caseInfo.param.name; });
+                         [](const ::testing::TestParamInfo<AudioCase>& caseInfo) {
+                             return caseInfo.param.name;
+                         });
 
 TEST_F(LightEditorTest, AudioShowsTheEditedColour) {
     m_page.audio = StartAudio(1);

@@ -26,8 +26,8 @@ TEST(LightEditorScreenshot, EffectsAndCustomGroups) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const std::filesystem::path root(temp.path().toStdString());
-    const store::DataFolders folders(std::filesystem::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData", root / "data",
-                                     root / "config");
+    const store::DataFolders folders(std::filesystem::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData",
+                                     root / "data", root / "config");
     const QString data = QStringLiteral(HOLTA_SOURCE_DATA_DIR);
     const QJsonObject english =
         QJsonDocument::fromJson(ReadText(data + QStringLiteral("/lang/en.json")).toUtf8()).object();
@@ -61,12 +61,14 @@ TEST(LightEditorScreenshot, EffectsAndCustomGroups) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
     const QDir dir(outFolder);
-    EXPECT_TRUE(GrabLightEditorWithEffect(*editor, 1).save(dir.filePath(QStringLiteral("light_editor_wave.png"))));
     EXPECT_TRUE(
-        GrabLightEditorWithEffect(*editor, 17).save(dir.filePath(QStringLiteral("light_editor_variant.png"))));
+        GrabLightEditorWithEffect(*editor, 1).save(dir.filePath(QStringLiteral("light_editor_wave.png"))));
+    EXPECT_TRUE(GrabLightEditorWithEffect(*editor, 17)
+                    .save(dir.filePath(QStringLiteral("light_editor_variant.png"))));
     EXPECT_TRUE(
         GrabLightEditorWithEffect(*editor, 29).save(dir.filePath(QStringLiteral("light_editor_music.png"))));
-    EXPECT_TRUE(GrabCustomGroupEditor(*editor).save(dir.filePath(QStringLiteral("light_editor_custom_groups.png"))));
+    EXPECT_TRUE(
+        GrabCustomGroupEditor(*editor).save(dir.filePath(QStringLiteral("light_editor_custom_groups.png"))));
 
     FakeLightPage mouse;
     mouse.type = kMouseType;
@@ -78,7 +80,8 @@ TEST(LightEditorScreenshot, EffectsAndCustomGroups) {
     mouse.light.multiColor = 1;
     editor->SetPage(&mouse);
     editor->SetSeveralDevices(true);
-    EXPECT_TRUE(GrabLightEditorWithEffect(*editor, 4).save(dir.filePath(QStringLiteral("light_editor_mouse.png"))));
+    EXPECT_TRUE(
+        GrabLightEditorWithEffect(*editor, 4).save(dir.filePath(QStringLiteral("light_editor_mouse.png"))));
     EXPECT_TRUE(keyboard.applied.empty());
     EXPECT_TRUE(mouse.applied.empty());
 }

@@ -35,7 +35,8 @@ TEST_F(LightEditorTest, OutOfRangeRecordIsShownClamped) {
     EXPECT_TRUE(m_editor->MultiColour());
     EXPECT_EQ(m_editor->Variant(), 0);
     EXPECT_EQ(m_editor->SelectedCustomGroup(), CLightControlUI::kCustomGroupCount - 1);
-    EXPECT_EQ(Find<QComboBox>("light_combo_audiomodeSelect")->currentIndex(), CLightControlUI::kAudioModeCount - 1);
+    EXPECT_EQ(Find<QComboBox>("light_combo_audiomodeSelect")->currentIndex(),
+              CLightControlUI::kAudioModeCount - 1);
     EXPECT_TRUE(Find<QAbstractButton>("audio_FgColor_check")->isChecked());
     // Showing it changed nothing in the page.
     EXPECT_TRUE(m_page.applied.empty());
@@ -104,8 +105,17 @@ struct ComponentCase {
 
 TEST(LightValueRules, ColourComponentText) {
     const ComponentCase cases[] = {
-        {"", 0},     {"0", 0},     {"7", 7},       {"255", 255}, {"256", 255}, {"300", 255},
-        {"999", 255}, {" 12 ", 12}, {"abc", 0},     {"-5", 0},    {"99999999999999999999999", 255},
+        {"", 0},
+        {"0", 0},
+        {"7", 7},
+        {"255", 255},
+        {"256", 255},
+        {"300", 255},
+        {"999", 255},
+        {" 12 ", 12},
+        {"abc", 0},
+        {"-5", 0},
+        {"99999999999999999999999", 255},
     };
     for (const ComponentCase& c : cases) {
         EXPECT_EQ(ParseColourComponent(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -121,8 +131,8 @@ struct SelectorCase {
 
 TEST(LightValueRules, AudioColourSelector) {
     const SelectorCase cases[] = {
-        {1, true, false, 0}, {1, true, true, 0},   {1, false, true, 1}, {1, false, false, 1},
-        {0, true, false, 0}, {0, true, true, 1},   {0, false, true, 1}, {0, false, false, 1},
+        {1, true, false, 0}, {1, true, true, 0}, {1, false, true, 1}, {1, false, false, 1},
+        {0, true, false, 0}, {0, true, true, 1}, {0, false, true, 1}, {0, false, false, 1},
         {7, true, false, 0}, // any non-zero selector is the foreground
     };
     for (const SelectorCase& c : cases) {

@@ -92,19 +92,20 @@ void CLightControlUI::ApplyStyle() {
     const QString dimAccent = controls::Mix(theme::Accent(), theme::Window(), 0.65).name();
     const QString dimText = theme::MutedText().darker(140).name();
     setStyleSheet(
-        QStringLiteral(
-            "#LightControlItem { background: %1; }"
-            "QPushButton[paint=\"true\"] { padding: 6px 10px; text-align: left; }"
-            "QPushButton[paint=\"true\"]:checked { border: 1px solid %2; background: %3; }"
-            "QPushButton#deng_colordp_btn, QPushButton#deng_audiocolordp_btn { min-width: 34px; max-width: 34px;"
-            "  min-height: 34px; max-height: 34px; border-radius: 8px; }"
-            "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %4; }"
-            "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %5; background: %1; }"
-            "QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled {"
-            "  background: %6; border-color: %6; }"
-            "QSlider::sub-page:horizontal:disabled { background: %6; }"
-            "QSlider::groove:horizontal:disabled { background: %5; }"
-            "QSlider::handle:horizontal:disabled { background: %4; }")
+        QStringLiteral("#LightControlItem { background: %1; }"
+                       "QPushButton[paint=\"true\"] { padding: 6px 10px; text-align: left; }"
+                       "QPushButton[paint=\"true\"]:checked { border: 1px solid %2; background: %3; }"
+                       "QPushButton#deng_colordp_btn, QPushButton#deng_audiocolordp_btn { min-width: 34px; "
+                       "max-width: 34px;"
+                       "  min-height: 34px; max-height: 34px; border-radius: 8px; }"
+                       "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %4; }"
+                       "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %5; "
+                       "background: %1; }"
+                       "QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled {"
+                       "  background: %6; border-color: %6; }"
+                       "QSlider::sub-page:horizontal:disabled { background: %6; }"
+                       "QSlider::groove:horizontal:disabled { background: %5; }"
+                       "QSlider::handle:horizontal:disabled { background: %4; }")
             .arg(theme::Window().name(), theme::Accent().name(), theme::Raised().name(), dimText, faint,
                  dimAccent));
 }
@@ -159,7 +160,8 @@ void CLightControlUI::FillFixedLists() {
          [this](int i) { return Text(QStringLiteral("light_audio_mode_%1_text").arg(i)); });
     fill(m_w.customGroup, kCustomGroupCount, [this](int i) {
         const QString text = Text(Key("light_custom_group_text"));
-        return text.contains(QLatin1String("%1")) ? text.arg(i + 1) : text + QLatin1Char(' ') + QString::number(i + 1);
+        return text.contains(QLatin1String("%1")) ? text.arg(i + 1)
+                                                  : text + QLatin1Char(' ') + QString::number(i + 1);
     });
     m_showing = wasShowing;
 }
@@ -199,7 +201,8 @@ void CLightControlUI::ConnectControls() {
     connect(m_w.sameMode, &QAbstractButton::clicked, this, &CLightControlUI::SameModeRequested);
 
     connect(m_w.audioMode, &QComboBox::currentIndexChanged, this, &CLightControlUI::OnAudioModeSelected);
-    connect(m_w.audioMultiColour, &QAbstractButton::toggled, this, &CLightControlUI::OnAudioMultiColourToggled);
+    connect(m_w.audioMultiColour, &QAbstractButton::toggled, this,
+            &CLightControlUI::OnAudioMultiColourToggled);
     for (QAbstractButton* choice : {m_w.audioBackground, m_w.audioForeground}) {
         connect(choice, &QAbstractButton::toggled, this, [this](bool on) {
             if (on) {
@@ -281,7 +284,8 @@ void CLightControlUI::FillEffectsOfModel(int model) {
     std::vector<std::uint8_t> visible;
     if (m_folders) {
         const std::string_view kindFolder = store::KindFolderName(m_deviceType);
-        for (const EffectEntry& entry : BuildEffectEntries(store::LoadLightNameLists(*m_folders, kindFolder, model))) {
+        for (const EffectEntry& entry :
+             BuildEffectEntries(store::LoadLightNameLists(*m_folders, kindFolder, model))) {
             names.push_back(QString::fromStdString(entry.name));
             visible.push_back(Flag(entry.visible));
         }
@@ -426,7 +430,7 @@ void CLightControlUI::SetSpeed(int level) {
 
 QString CLightControlUI::ComponentText(int component) const {
     return component >= 0 && component < 3 ? m_w.components[static_cast<std::size_t>(component)]->text()
-                                            : QString();
+                                           : QString();
 }
 
 void CLightControlUI::SetComponentText(int component, const QString& text) {
@@ -484,12 +488,14 @@ void CLightControlUI::SetDirection(int direction) {
 }
 
 QRgb CLightControlUI::PresetColour(int n) const {
-    return n >= 0 && n < kLightPresetCount ? editors::SwatchColour(m_w.presets[static_cast<std::size_t>(n)]) : 0;
+    return n >= 0 && n < kLightPresetCount ? editors::SwatchColour(m_w.presets[static_cast<std::size_t>(n)])
+                                           : 0;
 }
 
 QRgb CLightControlUI::PresetAudioColour(int n) const {
-    return n >= 0 && n < kLightPresetCount ? editors::SwatchColour(m_w.audioPresets[static_cast<std::size_t>(n)])
-                                           : 0;
+    return n >= 0 && n < kLightPresetCount
+               ? editors::SwatchColour(m_w.audioPresets[static_cast<std::size_t>(n)])
+               : 0;
 }
 
 QRgb CLightControlUI::AudioPaletteColour() const {
@@ -498,7 +504,7 @@ QRgb CLightControlUI::AudioPaletteColour() const {
 
 QString CLightControlUI::AudioComponentText(int component) const {
     return component >= 0 && component < 3 ? m_w.audioComponents[static_cast<std::size_t>(component)]->text()
-                                            : QString();
+                                           : QString();
 }
 
 int CLightControlUI::ColourTab() const {
@@ -524,16 +530,19 @@ void CLightControlUI::OnEffectSelected(int index) {
     if (m_showing || index < 0) {
         return;
     }
-    ChangeLight(LightChange::EndSync, [index](store::LightInfoRecord& r) { r.selectItem = static_cast<std::uint8_t>(index); });
+    ChangeLight(LightChange::EndSync,
+                [index](store::LightInfoRecord& r) { r.selectItem = static_cast<std::uint8_t>(index); });
     ApplyEffectLayout(index);
 }
 
 void CLightControlUI::OnBrightnessChanged(int value) {
-    ChangeLight(LightChange::EndSync, [value](store::LightInfoRecord& r) { r.light = static_cast<std::uint8_t>(value); });
+    ChangeLight(LightChange::EndSync,
+                [value](store::LightInfoRecord& r) { r.light = static_cast<std::uint8_t>(value); });
 }
 
 void CLightControlUI::OnSpeedChanged(int value) {
-    ChangeLight(LightChange::EndSync, [value](store::LightInfoRecord& r) { r.speed = static_cast<std::uint8_t>(value); });
+    ChangeLight(LightChange::EndSync,
+                [value](store::LightInfoRecord& r) { r.speed = static_cast<std::uint8_t>(value); });
 }
 
 void CLightControlUI::OnDirectionChosen(int direction) {

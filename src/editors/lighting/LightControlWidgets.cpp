@@ -8,11 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -101,7 +101,8 @@ QLineEdit* ComponentEdit(QWidget* parent, const char* name) {
     edit->setAlignment(Qt::AlignCenter);
     // Digits only, and empty allowed: leaving an empty edit must still count
     // (it means 0), and numbers above 255 are clamped when the edit is left.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
     edit->setMaxLength(3);
     return edit;
 }
@@ -122,14 +123,16 @@ void AddComponentRow(QWidget* area, QHBoxLayout* row, QPushButton* swatch, std::
     }
 }
 
-QWidget* PresetRow(QWidget* parent, const char* prefix, std::array<QPushButton*, kLightPresetCount>& presets) {
+QWidget* PresetRow(QWidget* parent, const char* prefix,
+                   std::array<QPushButton*, kLightPresetCount>& presets) {
     auto* rowWidget = new QWidget(parent);
     auto* row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     for (int i = 0; i < kLightPresetCount; ++i) {
         presets[static_cast<std::size_t>(i)] = NumberedSwatch(rowWidget, prefix, i);
-        SetSwatchColour(presets[static_cast<std::size_t>(i)], kLightPresetColours[static_cast<std::size_t>(i)]);
+        SetSwatchColour(presets[static_cast<std::size_t>(i)],
+                        kLightPresetColours[static_cast<std::size_t>(i)]);
         row->addWidget(presets[static_cast<std::size_t>(i)]);
     }
     row->addStretch(1);
@@ -157,7 +160,8 @@ void BuildEffectColumn(QWidget* column, LightControlWidgets& w) {
     row->addWidget(w.mode, 1);
     box->addWidget(effectRow);
 
-    w.variantArea = CaptionedArea(column, "light_combo_ZZCCmodeSelectLayout", "light_variant_label_text", &row);
+    w.variantArea =
+        CaptionedArea(column, "light_combo_ZZCCmodeSelectLayout", "light_variant_label_text", &row);
     w.variant = Combo(w.variantArea, "light_combo_ZZCCmodeSelect");
     row->addWidget(w.variant, 1);
     box->addWidget(w.variantArea);
@@ -168,8 +172,8 @@ void BuildEffectColumn(QWidget* column, LightControlWidgets& w) {
     row->addWidget(w.audioMode, 1);
     box->addWidget(w.audioModeArea);
 
-    const auto levelArea = [&](const char* name, const char* caption, const char* sliderName, QSlider** slider,
-                               QLabel** value) {
+    const auto levelArea = [&](const char* name, const char* caption, const char* sliderName,
+                               QSlider** slider, QLabel** value) {
         QWidget* area = CaptionedArea(column, name, caption, &row);
         *slider = LevelSlider(area, sliderName);
         *value = new QLabel(QStringLiteral("0"), area);
@@ -186,8 +190,8 @@ void BuildEffectColumn(QWidget* column, LightControlWidgets& w) {
     };
     w.brightnessArea = levelArea("deng_light_layout", "light_brightness_label_text", "deng_light_slider",
                                  &w.brightness, &w.brightnessValue);
-    w.speedArea =
-        levelArea("deng_speed_layout", "light_speed_label_text", "deng_speed_slider", &w.speed, &w.speedValue);
+    w.speedArea = levelArea("deng_speed_layout", "light_speed_label_text", "deng_speed_slider", &w.speed,
+                            &w.speedValue);
 
     w.directionArea = CaptionedArea(column, "deng_fx_layout", "light_direction_label_text", &row);
     auto* left = Named(new QRadioButton(w.directionArea), "deng_FXL_check");
@@ -206,7 +210,8 @@ void BuildEffectColumn(QWidget* column, LightControlWidgets& w) {
     auto* custom = new QVBoxLayout(w.customArea);
     custom->setContentsMargins(0, 4, 0, 0);
     custom->setSpacing(8);
-    QWidget* groupRow = CaptionedArea(w.customArea, "light_custom_group_row", "light_custom_group_label_text", &row);
+    QWidget* groupRow =
+        CaptionedArea(w.customArea, "light_custom_group_row", "light_custom_group_label_text", &row);
     w.customGroup = Combo(groupRow, "light_combo_custommodeSelect");
     row->addWidget(w.customGroup, 1);
     custom->addWidget(groupRow);
@@ -259,7 +264,8 @@ QWidget* BuildColourPage(QWidget* parent, LightControlWidgets& w) {
     w.swatch = Swatch(w.colourArea, "deng_colordp_btn", kBigSwatchSize);
     w.swatch->setProperty("toolTipKey", QStringLiteral("light_swatch_tip"));
     w.swatch->setToolTip(QStringLiteral("light_swatch_tip"));
-    AddComponentRow(w.colourArea, colourRow, w.swatch, w.components, {"deng_edit_R", "deng_edit_G", "deng_edit_B"});
+    AddComponentRow(w.colourArea, colourRow, w.swatch, w.components,
+                    {"deng_edit_R", "deng_edit_G", "deng_edit_B"});
     colourRow->addStretch(1);
     box->addWidget(w.colourArea);
 

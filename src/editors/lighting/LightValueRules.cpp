@@ -10,8 +10,8 @@ int ParseColourComponent(const QString& text) {
     if (!ok) {
         // Longer than any number the edit admits: still "above 255".
         const QString digits = text.trimmed();
-        const bool allDigits =
-            !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+        const bool allDigits = !digits.isEmpty() &&
+                               std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
         return allDigits ? 255 : 0;
     }
     return static_cast<int>(std::clamp<qlonglong>(value, 0, 255));
