@@ -31,6 +31,7 @@ constexpr std::int64_t kMinPassMs = 8;
 constexpr int kMaxCatchUpSteps = 8;
 // Frames streamed to the keyboard: one per pass at most every 16 ms.
 constexpr std::int64_t kStreamPassMs = 16;
+constexpr qint64 kPreviewRedrawMs = 33;
 
 KeyboardLedMap NoLedMap() {
     KeyboardLedMap map{};
@@ -289,9 +290,13 @@ void CQuillonKeyboardDevice::SetHostValues(std::span<const std::int32_t> values)
 }
 
 bool CQuillonKeyboardDevice::SendLightFrame() {
-    if (!isVisible() || !TakeLedChange()) {
+    // Drawing the whole board costs milliseconds: the preview is redrawn at
+    // most about 30 times a second, however fast the effect steps.
+    if (!isVisible() || (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) ||
+        !TakeLedChange()) {
         return false;
     }
+    m_previewClock.start();
     std::array<quint32, kKeyboardPicturePositions> colours{};
     if (FunctionSwitchType() == 1) {
         std::lock_guard lock(LightLock());
