@@ -1,4 +1,6 @@
+#include "controls/ControlRegistry.h"
 #include "editors/lighting/LightPaletteStrip.h"
+#include "editors/lighting/RegisterLightingControls.h"
 #include "test_light_editor_fixture.h"
 
 #include <QSignalSpy>
@@ -312,6 +314,61 @@ TEST_F(LightEditorTest, PaintingNeedsTheCustomEffectAndASelection) {
     m_page.selected.clear();
     m_editor->PaintSelectedKeys();
     EXPECT_TRUE(m_page.coloursStored.empty());
+}
+
+} // namespace
+} // namespace holta::editors::testing
+
+namespace holta::editors::testing {
+namespace {
+
+TEST_F(LightEditorTest, TextsComeFromTheLanguage) {
+    LightEditorPrompts prompts;
+    prompts.text = [](const QString& key) {
+        if (key == QStringLiteral("light_custom_group_text")) {
+            return QStringLiteral("Gruppe %1");
+        }
+        return QStringLiteral("<") + key + QStringLiteral(">");
+    };
+    m_editor->SetPrompts(prompts);
+    m_page.light.selectItem = 3;
+    Attach();
+    auto* groups = Find<QComboBox>("light_combo_custommodeSelect");
+    ASSERT_EQ(groups->count(), CLightControlUI::kCustomGroupCount);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("Gruppe 1"));
+    EXPECT_EQ(groups->itemText(4), QStringLiteral("Gruppe 5"));
+    EXPECT_EQ(Find<QComboBox>("light_combo_audiomodeSelect")->itemText(6),
+              QStringLiteral("<light_audio_mode_6_text>"));
+    EXPECT_EQ(Find<QAbstractButton>("deng_FXL_check")->text(), QStringLiteral("<light_set_clockwise_text>"));
+    // The window's language pass finds the key on the widget.
+    EXPECT_EQ(Find("deng_FXL_check")->property("textKey").toString(),
+              QStringLiteral("light_set_clockwise_text"));
+    EXPECT_EQ(Find<QAbstractButton>("deng_same_mode")->text(), QStringLiteral("<light_same_mode_text>"));
+    // Changing the texts keeps the selections and sends nothing.
+    m_editor->SelectCustomGroup(3);
+    m_editor->RefreshTexts();
+    EXPECT_EQ(m_editor->SelectedCustomGroup(), 3);
+    EXPECT_TRUE(m_page.applied.empty());
+}
+
+TEST(LightEditorRegistry, LayoutsCreateTheEditorByEitherName) {
+    controls::ControlRegistry registry;
+    RegisterLightingControls(registry);
+    for (const char* name : {"CLightControlUI", "LightControl", "lightcontrol"}) {
+        std::unique_ptr<QWidget> widget(registry.Create(QString::fromLatin1(name), nullptr));
+        EXPECT_NE(qobject_cast<CLightControlUI*>(widget.get()), nullptr) << name;
+    }
+}
+
+TEST_F(LightEditorTest, EffectsFilledByThePageStayWithoutDataFolders) {
+    CLightControlUI editor;
+    editor.FillEffects({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {1, 0, 1}, 4, 3);
+    m_page.light.selectItem = 2;
+    m_page.light.speed = 4;
+    editor.SetPage(&m_page);
+    EXPECT_EQ(editor.SelectedEffect(), 2);
+    EXPECT_EQ(editor.Speed(), 3); // the page's maximum
+    EXPECT_TRUE(m_page.applied.empty());
 }
 
 } // namespace

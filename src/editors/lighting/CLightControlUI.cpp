@@ -232,7 +232,9 @@ void CLightControlUI::SetPage(LightEditorPage* page) {
         return;
     }
     SetDeviceType(m_page->DeviceType());
-    FillEffectsOfModel(m_page->DeviceModel());
+    if (m_folders) {
+        FillEffectsOfModel(m_page->DeviceModel());
+    }
     ShowPage();
 }
 

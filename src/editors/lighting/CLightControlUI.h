@@ -40,7 +40,9 @@ public:
     void SetDataFolders(store::DataFolders folders);
 
     // The page whose lighting the editor edits (not owned; null detaches).
-    // Takes the page's type, fills its effects and shows its records.
+    // Takes the page's type, fills the effects of its model (when the data
+    // folders are known; otherwise the list stays as FillEffects left it) and
+    // shows its records.
     void SetPage(LightEditorPage* page);
     [[nodiscard]] LightEditorPage* Page() const { return m_page; }
     // Shows the page's records again, e.g. after it loaded another profile.
