@@ -123,6 +123,13 @@ TEST(KeyboardEffectsPatterns, CustomColoursShowAtTheLevel) {
     engine.Step(0);
     EXPECT_EQ(engine.Leds()[0], (LedColour{50, 60, 70, 255}));
     EXPECT_EQ(engine.Leds()[3], (LedColour{0, 0, 0, 255}));
+
+    // A new group while effect 20 runs shows at once; other effects only keep it.
+    engine.SetCustomColours(std::vector<store::CustomColour>{{11, 12, 13, 0}});
+    EXPECT_EQ(engine.Leds()[0], (LedColour{11, 12, 13, 255}));
+    engine.Select(Record({.m_effect = 28}));
+    engine.SetCustomColours(std::vector<store::CustomColour>{{99, 99, 99, 0}});
+    EXPECT_EQ(engine.Leds()[0], LedColour{});
 }
 
 TEST(KeyboardEffectsPatterns, HostColourTakesTheLowBytesOfTheFirstThreeValues) {

@@ -50,6 +50,8 @@ void StartSetBreath(KeyboardEffectState& s) {
     }
 }
 
+} // namespace
+
 void LoadCustomColours(KeyboardEffectState& s) {
     const std::uint8_t level = s.Level();
     const std::size_t count = std::min(s.m_customColours.size(), s.m_light.m_leds.size());
@@ -58,8 +60,6 @@ void LoadCustomColours(KeyboardEffectState& s) {
         s.m_light.m_leds[i] = {c.red, c.green, c.blue, level};
     }
 }
-
-} // namespace
 
 void SpreadHues(KeyboardEffectState& state) {
     std::uint8_t s = 0;

@@ -12,6 +12,10 @@ struct EnterKeyboardEffect {
     void operator()(KeyboardEffectState& state) const;
 };
 
+// The custom colour group into the LED colours, at the current level; LEDs
+// past the group keep their colour.
+void LoadCustomColours(KeyboardEffectState& state);
+
 // Hues spread round the wheel LED by LED: 33 apart, skipping the part of the
 // byte range past the wheel.
 void SpreadHues(KeyboardEffectState& state);

@@ -46,6 +46,11 @@ void KeyboardLightEngine::Select(const store::LightInfoRecord& light) {
 
 void KeyboardLightEngine::SetCustomColours(std::span<const store::CustomColour> colours) {
     m_state.m_customColours.assign(colours.begin(), colours.end());
+    // Effect 20 may already be running: show the new group at once, whatever
+    // the order in which the page hands over effect and colours.
+    if (m_state.m_light.m_effect == kCustomColourEffect) {
+        LoadCustomColours(m_state);
+    }
 }
 
 void KeyboardLightEngine::SetCustomEffect(std::vector<store::LedEffectStep> steps) {
@@ -102,6 +107,9 @@ void KeyboardLightEngine::SetHostValues(std::span<const std::int32_t> values) {
 
 std::uint8_t KeyboardLightEngine::TicksPerStep() const {
     const auto& light = m_state.m_light;
+    if (PlaysCustomEffect(light.m_effect)) {
+        return 1; // custom playback counts its own passes, one per tick
+    }
     switch (light.m_effect) {
     case 16:
     case 18:
