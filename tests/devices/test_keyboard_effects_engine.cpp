@@ -61,6 +61,16 @@ TEST(KeyboardEffectsEngine, AdvanceStepsOnTheThresholdTick) {
     EXPECT_EQ(engine.Leds()[0], With(Wheel(1), 255));
 }
 
+TEST(KeyboardEffectsEngine, AdvanceReportsOnlyStepsThatChangeTheColours) {
+    auto engine = Started({.m_effect = 6, .m_speed = 4}); // static: one tick a step
+    (void)engine.Advance(0);
+    EXPECT_TRUE(engine.Advance(2));
+    EXPECT_FALSE(engine.Advance(4)) << "the same static colours again";
+    engine.Select(Record({.m_effect = 6, .m_brightness = 1}));
+    EXPECT_TRUE(engine.Advance(6));
+    EXPECT_EQ(engine.Leds()[0], With(Rgb{10, 20, 30}, 80));
+}
+
 TEST(KeyboardEffectsEngine, HostColourAboveSpeedZeroStepsOnEveryPass) {
     auto engine = Started({.m_effect = kHostColourEffect, .m_speed = 2});
     const std::int32_t values[] = {1, 2, 3};
