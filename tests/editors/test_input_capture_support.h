@@ -8,7 +8,6 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
-
 #include <cstdint>
 #include <vector>
 
@@ -60,4 +59,4 @@ inline void SendButton(QWindow* window, QEvent::Type type, Qt::MouseButton butto
     QCoreApplication::sendEvent(window, &event);
 }
 
-}  // namespace holta::editors::test
+} // namespace holta::editors::test

@@ -3,22 +3,19 @@
 #include "editors/capture/SystemInputCapture.h"
 #include "test_input_capture_support.h"
 
-#include <fcntl.h>
-#include <linux/input-event-codes.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
-#include <thread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace holta::editors {
@@ -105,13 +102,12 @@ TEST_F(SystemCaptureTest, DeviceKeysReachTheSinkOnTheUiThreadAsScanKeys) {
     ASSERT_TRUE(capture.Start(m_sink, CaptureKind::Recording));
     EXPECT_TRUE(capture.IsSystemWide());
 
-    devices.Write(Bytes({Record(EV_KEY, KEY_RIGHTCTRL, 1, 1000), Report(1000),
-                         Record(EV_KEY, KEY_VOLUMEUP, 1, 1100), Report(1100),
-                         Record(EV_KEY, KEY_KPENTER, 1, 1200), Report(1200),
-                         Record(EV_KEY, KEY_KPENTER, 2, 1700), Report(1700),
-                         Record(EV_KEY, KEY_KPENTER, 0, 1800), Report(1800),
-                         Record(EV_REL, REL_X, 5, 1850), Report(1850),
-                         Record(EV_KEY, KEY_RIGHTCTRL, 0, 1900), Report(1900)}));
+    devices.Write(
+        Bytes({Record(EV_KEY, KEY_RIGHTCTRL, 1, 1000), Report(1000), Record(EV_KEY, KEY_VOLUMEUP, 1, 1100),
+               Report(1100), Record(EV_KEY, KEY_KPENTER, 1, 1200), Report(1200),
+               Record(EV_KEY, KEY_KPENTER, 2, 1700), Report(1700), Record(EV_KEY, KEY_KPENTER, 0, 1800),
+               Report(1800), Record(EV_REL, REL_X, 5, 1850), Report(1850),
+               Record(EV_KEY, KEY_RIGHTCTRL, 0, 1900), Report(1900)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sink.keys.size() >= 5; }, 5000));
     EXPECT_TRUE(m_sink.onUiThread);
 
@@ -122,8 +118,9 @@ TEST_F(SystemCaptureTest, DeviceKeysReachTheSinkOnTheUiThreadAsScanKeys) {
         std::int64_t timeMs;
     };
     const Expected expected[] = {
-        {{0x1d, true}, true, false, 1000}, {{0x1c, true}, true, false, 1200}, {{0x1c, true}, true, true, 1700},
-        {{0x1c, true}, false, false, 1800}, {{0x1d, true}, false, false, 1900},
+        {{0x1d, true}, true, false, 1000},  {{0x1c, true}, true, false, 1200},
+        {{0x1c, true}, true, true, 1700},   {{0x1c, true}, false, false, 1800},
+        {{0x1d, true}, false, false, 1900},
     };
     ASSERT_EQ(m_sink.keys.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -141,7 +138,8 @@ TEST_F(SystemCaptureTest, DeviceButtonsWhileRecordingOnly) {
 
     ASSERT_TRUE(capture.Start(m_sink, CaptureKind::Recording));
     EXPECT_EQ(devices.Wanted().back(), kKeyboardAndMouse);
-    devices.Write(Bytes({Record(EV_KEY, BTN_SIDE, 1, 10), Report(10), Record(EV_KEY, BTN_SIDE, 0, 20), Report(20)}));
+    devices.Write(
+        Bytes({Record(EV_KEY, BTN_SIDE, 1, 10), Report(10), Record(EV_KEY, BTN_SIDE, 0, 20), Report(20)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sink.buttons.size() >= 2; }, 5000));
     EXPECT_EQ(m_sink.buttons[0].button, CapturedButton::Back);
     EXPECT_TRUE(m_sink.buttons[0].down);
@@ -275,5 +273,5 @@ TEST(SystemCaptureHint, EveryLanguageHasTheText) {
     }
 }
 
-}  // namespace
-}  // namespace holta::editors
+} // namespace
+} // namespace holta::editors

@@ -1,16 +1,13 @@
 #include "editors/capture/WindowInputCapture.h"
 #include "test_input_capture_support.h"
 
-#include <linux/input-event-codes.h>
-
 #include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
-
+#include <linux/input-event-codes.h>
 #include <memory>
 
 namespace holta::editors {
@@ -21,8 +18,12 @@ using test::KeyCountingWidget;
 using test::SendButton;
 using test::SendKey;
 
-constexpr platform::ScanKey Plain(std::uint8_t scan) { return {scan, false}; }
-constexpr platform::ScanKey Extended(std::uint8_t scan) { return {scan, true}; }
+constexpr platform::ScanKey Plain(std::uint8_t scan) {
+    return {scan, false};
+}
+constexpr platform::ScanKey Extended(std::uint8_t scan) {
+    return {scan, true};
+}
 
 // A shown window with a focused widget that counts the keys reaching it and
 // a button, as an editor panel would have.
@@ -204,8 +205,8 @@ TEST_F(WindowCaptureTest, MouseButtonsWhileRecordingWithTheirScreenPosition) {
         CapturedButton button;
     };
     const Case cases[] = {
-        {Qt::LeftButton, CapturedButton::Left},   {Qt::RightButton, CapturedButton::Right},
-        {Qt::MiddleButton, CapturedButton::Middle}, {Qt::BackButton, CapturedButton::Back},
+        {Qt::LeftButton, CapturedButton::Left},       {Qt::RightButton, CapturedButton::Right},
+        {Qt::MiddleButton, CapturedButton::Middle},   {Qt::BackButton, CapturedButton::Back},
         {Qt::ForwardButton, CapturedButton::Forward},
     };
     ASSERT_TRUE(m_capture.Start(m_sink, CaptureKind::Recording));
@@ -286,5 +287,5 @@ TEST_F(WindowCaptureTest, DeliveryOffStillSwallows) {
     EXPECT_TRUE(m_sink.buttons.empty());
 }
 
-}  // namespace
-}  // namespace holta::editors
+} // namespace
+} // namespace holta::editors

@@ -1,10 +1,9 @@
 #include "platform/input/evdev/EvdevDevices.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -15,9 +14,12 @@ namespace {
 Capabilities Caps(std::initializer_list<int> events, std::initializer_list<int> keys,
                   std::initializer_list<int> relative = {}) {
     Capabilities caps;
-    for (const int bit : events) caps.events.set(static_cast<std::size_t>(bit));
-    for (const int bit : keys) caps.keys.set(static_cast<std::size_t>(bit));
-    for (const int bit : relative) caps.relative.set(static_cast<std::size_t>(bit));
+    for (const int bit : events)
+        caps.events.set(static_cast<std::size_t>(bit));
+    for (const int bit : keys)
+        caps.keys.set(static_cast<std::size_t>(bit));
+    for (const int bit : relative)
+        caps.relative.set(static_cast<std::size_t>(bit));
     return caps;
 }
 
@@ -28,10 +30,15 @@ TEST(EvdevDevices, Classify) {
         DeviceRoles roles;
     };
     const Case cases[] = {
-        {"keyboard", Caps({EV_SYN, EV_KEY, EV_MSC, EV_LED}, {KEY_ESC, KEY_A, KEY_Z, KEY_ENTER}), {true, false}},
-        {"mouse", Caps({EV_KEY, EV_REL}, {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, {REL_X, REL_Y, REL_WHEEL}),
+        {"keyboard",
+         Caps({EV_SYN, EV_KEY, EV_MSC, EV_LED}, {KEY_ESC, KEY_A, KEY_Z, KEY_ENTER}),
+         {true, false}},
+        {"mouse",
+         Caps({EV_KEY, EV_REL}, {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, {REL_X, REL_Y, REL_WHEEL}),
          {false, true}},
-        {"mouse with a keyboard interface", Caps({EV_KEY, EV_REL}, {KEY_1, BTN_LEFT}, {REL_X, REL_Y}), {true, true}},
+        {"mouse with a keyboard interface",
+         Caps({EV_KEY, EV_REL}, {KEY_1, BTN_LEFT}, {REL_X, REL_Y}),
+         {true, true}},
         {"mouse naming its thumb button back", Caps({EV_KEY, EV_REL}, {BTN_BACK}, {REL_X}), {false, true}},
         {"touchpad", Caps({EV_KEY, EV_ABS}, {BTN_LEFT, BTN_TOUCH, BTN_TOOL_FINGER}), {false, true}},
         {"power button", Caps({EV_KEY}, {KEY_POWER}), {false, false}},
@@ -63,12 +70,22 @@ TEST(EvdevDevices, SummariseAccess) {
     };
     const Case cases[] = {
         {"no nodes", {}, kBoth, AccessStatus::NoDevices},
-        {"a readable keyboard", {Failed("e0", EACCES), Opened("e1", kKeyboard)}, kKeyboard, AccessStatus::Readable},
+        {"a readable keyboard",
+         {Failed("e0", EACCES), Opened("e1", kKeyboard)},
+         kKeyboard,
+         AccessStatus::Readable},
         {"a readable mouse when recording", {Opened("e0", kMouse)}, kBoth, AccessStatus::Readable},
-        {"every node denied", {Failed("e0", EACCES), Failed("e1", EPERM)}, kBoth, AccessStatus::PermissionDenied},
-        {"the keyboard is denied, only the mouse opens", {Failed("e0", EACCES), Opened("e1", kMouse)}, kKeyboard,
+        {"every node denied",
+         {Failed("e0", EACCES), Failed("e1", EPERM)},
+         kBoth,
          AccessStatus::PermissionDenied},
-        {"readable, but no keyboard", {Opened("e0", kMouse), Opened("e1", {})}, kKeyboard,
+        {"the keyboard is denied, only the mouse opens",
+         {Failed("e0", EACCES), Opened("e1", kMouse)},
+         kKeyboard,
+         AccessStatus::PermissionDenied},
+        {"readable, but no keyboard",
+         {Opened("e0", kMouse), Opened("e1", {})},
+         kKeyboard,
          AccessStatus::NoWantedDevice},
         {"files that are no input devices", {Opened("e0", {}, false)}, kBoth, AccessStatus::NoWantedDevice},
         {"another error", {Failed("e0", EIO)}, kBoth, AccessStatus::Unreadable},
@@ -101,5 +118,5 @@ TEST(EvdevDevices, OpenInAFolder) {
     std::filesystem::remove_all(folder);
 }
 
-}  // namespace
-}  // namespace holta::platform::evdev
+} // namespace
+} // namespace holta::platform::evdev

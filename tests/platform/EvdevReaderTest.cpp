@@ -1,17 +1,16 @@
-#include "EvdevStreamFixture.h"
 #include "platform/input/evdev/EvdevReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "EvdevStreamFixture.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace holta::platform::evdev {
@@ -80,12 +79,15 @@ TEST_F(EvdevReaderTest, DeliversKeysButtonsAndMovesFromAStream) {
     EvdevReader reader;
     ASSERT_TRUE(reader.Start(PipeSource(), m_collector.Handler()));
     EXPECT_TRUE(reader.IsRunning());
-    Write(Bytes({Record(EV_KEY, KEY_LEFTCTRL, 1, 100), Report(100), Record(EV_KEY, KEY_LEFTCTRL, 2, 600), Report(600),
-                 Record(EV_REL, REL_X, -4, 700), Record(EV_REL, REL_Y, 6, 700), Report(700),
-                 Record(EV_KEY, BTN_EXTRA, 1, 800), Report(800), Record(EV_KEY, KEY_LEFTCTRL, 0, 900), Report(900)}));
+    Write(Bytes({Record(EV_KEY, KEY_LEFTCTRL, 1, 100), Report(100), Record(EV_KEY, KEY_LEFTCTRL, 2, 600),
+                 Report(600), Record(EV_REL, REL_X, -4, 700), Record(EV_REL, REL_Y, 6, 700), Report(700),
+                 Record(EV_KEY, BTN_EXTRA, 1, 800), Report(800), Record(EV_KEY, KEY_LEFTCTRL, 0, 900),
+                 Report(900)}));
     const std::vector<InputEvent> expected = {
-        KeyEvent{KEY_LEFTCTRL, KeyAction::Down, 100'000}, KeyEvent{KEY_LEFTCTRL, KeyAction::Repeat, 600'000},
-        MotionEvent{-4, 6, 0, 0, 700'000},                 ButtonEvent{MouseButton::Extra, true, 800'000},
+        KeyEvent{KEY_LEFTCTRL, KeyAction::Down, 100'000},
+        KeyEvent{KEY_LEFTCTRL, KeyAction::Repeat, 600'000},
+        MotionEvent{-4, 6, 0, 0, 700'000},
+        ButtonEvent{MouseButton::Extra, true, 800'000},
         KeyEvent{KEY_LEFTCTRL, KeyAction::Up, 900'000},
     };
     EXPECT_EQ(m_collector.WaitFor(expected.size()), expected);
@@ -163,5 +165,5 @@ TEST(EvdevReader, NothingToReadStartsNothing) {
     reader.Stop();
 }
 
-}  // namespace
-}  // namespace holta::platform::evdev
+} // namespace
+} // namespace holta::platform::evdev

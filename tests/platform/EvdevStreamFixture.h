@@ -1,11 +1,10 @@
 #pragma once
 
-#include <linux/input.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <linux/input.h>
 #include <vector>
 
 namespace holta::platform::evdev::test {
@@ -36,4 +35,4 @@ inline std::vector<std::byte> Bytes(std::initializer_list<input_event> records) 
     return bytes;
 }
 
-}  // namespace holta::platform::evdev::test
+} // namespace holta::platform::evdev::test

@@ -13,4 +13,4 @@ inline std::int64_t CaptureNowMs() {
         .count();
 }
 
-}  // namespace holta::editors
+} // namespace holta::editors

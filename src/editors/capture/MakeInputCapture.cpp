@@ -5,10 +5,9 @@
 namespace holta::editors {
 
 std::unique_ptr<InputCapture> MakeInputCapture(const std::filesystem::path& inputFolder) {
-    return std::make_unique<SystemInputCapture>(
-        [inputFolder](platform::evdev::DeviceRoles wanted) {
-            return platform::evdev::OpenInputDevices(inputFolder, wanted);
-        });
+    return std::make_unique<SystemInputCapture>([inputFolder](platform::evdev::DeviceRoles wanted) {
+        return platform::evdev::OpenInputDevices(inputFolder, wanted);
+    });
 }
 
-}  // namespace holta::editors
+} // namespace holta::editors

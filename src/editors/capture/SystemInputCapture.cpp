@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QLoggingCategory>
 #include <QMetaObject>
-
 #include <algorithm>
 #include <utility>
 #include <variant>
@@ -38,7 +37,7 @@ constexpr std::int64_t ToMs(std::int64_t timeUs) {
     return timeUs / 1000;
 }
 
-}  // namespace
+} // namespace
 
 SystemInputCapture::SystemInputCapture(DeviceOpener opener, QObject* parent)
     : QObject(parent), m_opener(std::move(opener)) {
@@ -57,13 +56,15 @@ bool SystemInputCapture::Start(InputCaptureSink& sink, CaptureKind kind) {
     m_access = opened.access.status;
     qCDebug(lcCapture) << "input devices:" << opened.access.reason.c_str();
 
-    const bool anyKeyboard = std::ranges::any_of(opened.sources, [](const auto& s) { return s.roles.keyboard; });
+    const bool anyKeyboard =
+        std::ranges::any_of(opened.sources, [](const auto& s) { return s.roles.keyboard; });
     const bool anyMouse = std::ranges::any_of(opened.sources, [](const auto& s) { return s.roles.mouse; });
     const std::uint64_t generation = ++m_generation;
-    const bool reading = m_reader.Start(std::move(opened.sources), [this, generation](const evdev::InputEvent& event) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, event] { Deliver(generation, event); }, Qt::QueuedConnection);
-    });
+    const bool reading =
+        m_reader.Start(std::move(opened.sources), [this, generation](const evdev::InputEvent& event) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, event] { Deliver(generation, event); }, Qt::QueuedConnection);
+        });
     m_devicesDeliverKeys = reading && anyKeyboard;
     m_devicesDeliverButtons = reading && anyMouse && wanted.mouse;
 
@@ -109,7 +110,8 @@ void SystemInputCapture::Deliver(std::uint64_t generation, const evdev::InputEve
         if (!row || !platform::KeyCodeTable()[*row].scan) {
             return;
         }
-        m_sink->OnCapturedKey(CapturedKey{*platform::KeyCodeTable()[*row].scan, key->action != evdev::KeyAction::Up,
+        m_sink->OnCapturedKey(CapturedKey{*platform::KeyCodeTable()[*row].scan,
+                                          key->action != evdev::KeyAction::Up,
                                           key->action == evdev::KeyAction::Repeat, ToMs(key->timeUs)});
     } else if (const auto* button = std::get_if<evdev::ButtonEvent>(&event)) {
         if (m_kind != CaptureKind::Recording) {
@@ -118,10 +120,10 @@ void SystemInputCapture::Deliver(std::uint64_t generation, const evdev::InputEve
         // The device does not say where the pointer is; the cursor position
         // as the event arrives is close enough to tell a click on our own
         // controls, such as the button that stops recording.
-        m_sink->OnCapturedMouseButton(
-            CapturedMouseButton{ButtonFor(button->button), button->down, true, QCursor::pos(), ToMs(button->timeUs)});
+        m_sink->OnCapturedMouseButton(CapturedMouseButton{ButtonFor(button->button), button->down, true,
+                                                          QCursor::pos(), ToMs(button->timeUs)});
     }
     // Motion is not passed on: neither key capture nor recording keeps it.
 }
 
-}  // namespace holta::editors
+} // namespace holta::editors

@@ -7,7 +7,6 @@
 #include "platform/input/evdev/EvdevReader.h"
 
 #include <QObject>
-
 #include <cstdint>
 #include <functional>
 
@@ -54,4 +53,4 @@ private:
 // the program's windows.
 inline constexpr const char* kSystemWideCaptureHintKey = "capture_system_wide_hint";
 
-}  // namespace holta::editors
+} // namespace holta::editors

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 #include <optional>
 
 namespace holta::editors {
@@ -22,7 +21,8 @@ constexpr std::uint16_t kVirtualScrollLock = 0x91;
 bool IsLockKey(const QKeyEvent& event, const std::optional<platform::KeyRow>& row) {
     if (row) {
         const auto virtualKey = platform::KeyCodeTable()[*row].virtualKey;
-        return virtualKey == kVirtualCapsLock || virtualKey == kVirtualNumLock || virtualKey == kVirtualScrollLock;
+        return virtualKey == kVirtualCapsLock || virtualKey == kVirtualNumLock ||
+               virtualKey == kVirtualScrollLock;
     }
     const int key = event.key();
     return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
@@ -45,7 +45,7 @@ std::optional<CapturedButton> ButtonFor(Qt::MouseButton button) {
     }
 }
 
-}  // namespace
+} // namespace
 
 WindowInputCapture::WindowInputCapture(QObject* parent) : QObject(parent) {}
 
@@ -134,4 +134,4 @@ void WindowInputCapture::OnMouseButton(const QMouseEvent& event) {
                                                       event.globalPosition().toPoint(), CaptureNowMs()});
 }
 
-}  // namespace holta::editors
+} // namespace holta::editors

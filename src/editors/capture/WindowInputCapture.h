@@ -47,4 +47,4 @@ private:
     Delivery m_delivery;
 };
 
-}  // namespace holta::editors
+} // namespace holta::editors

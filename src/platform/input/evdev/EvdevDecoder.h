@@ -2,12 +2,11 @@
 
 #include "platform/input/evdev/EvdevEvent.h"
 
-#include <linux/input.h>
-
 #include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <linux/input.h>
 #include <span>
 #include <vector>
 
@@ -43,7 +42,7 @@ private:
     bool m_dropping = false;
     bool m_resyncWanted = false;
     KeyBits m_down;
-    std::bitset<5> m_buttonsDown;  // by MouseButton
+    std::bitset<5> m_buttonsDown; // by MouseButton
 };
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev

@@ -2,14 +2,13 @@
 
 #include "platform/input/LinuxKeyMap.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <system_error>
 
 namespace holta::platform::evdev {
@@ -18,13 +17,12 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 
-constexpr std::uint16_t kMouseButtonCodes[] = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE,
+constexpr std::uint16_t kMouseButtonCodes[] = {BTN_LEFT,  BTN_RIGHT,   BTN_MIDDLE, BTN_SIDE,
                                                BTN_EXTRA, BTN_FORWARD, BTN_BACK};
 
 // `request` makes the ioctl request for a buffer of the given size, so the
 // kernel never writes past it.
-template <std::size_t N, typename Request>
-bool ReadBits(int fd, Request request, std::bitset<N>& bits) {
+template <std::size_t N, typename Request> bool ReadBits(int fd, Request request, std::bitset<N>& bits) {
     std::array<unsigned char, (N + 7) / 8> bytes{};
     if (::ioctl(fd, request(bytes.size()), bytes.data()) < 0) {
         return false;
@@ -46,7 +44,8 @@ bool IsPermissionError(int error) {
 std::vector<std::filesystem::path> EventNodes(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> nodes;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->path().filename().string().starts_with("event")) {
             nodes.push_back(it->path());
         }
@@ -60,7 +59,7 @@ bool UseMonotonicClock(int fd) {
     return ::ioctl(fd, EVIOCSCLOCKID, &clock) == 0;
 }
 
-}  // namespace
+} // namespace
 
 DeviceRoles ClassifyDevice(const Capabilities& capabilities) {
     DeviceRoles roles;
@@ -71,7 +70,8 @@ DeviceRoles ClassifyDevice(const Capabilities& capabilities) {
     roles.keyboard = std::ranges::any_of(EvdevScanKeys(), [&keys](const EvdevScanKey& entry) {
         return entry.evdev < keys.size() && keys.test(entry.evdev);
     });
-    roles.mouse = std::ranges::any_of(kMouseButtonCodes, [&keys](std::uint16_t code) { return keys.test(code); });
+    roles.mouse =
+        std::ranges::any_of(kMouseButtonCodes, [&keys](std::uint16_t code) { return keys.test(code); });
     return roles;
 }
 
@@ -83,8 +83,7 @@ std::optional<Capabilities> ReadCapabilities(int fd) {
     if (capabilities.events.test(EV_KEY) && !ReadBits(fd, BitsOf(EV_KEY), capabilities.keys)) {
         return std::nullopt;
     }
-    if (capabilities.events.test(EV_REL) &&
-        !ReadBits(fd, BitsOf(EV_REL), capabilities.relative)) {
+    if (capabilities.events.test(EV_REL) && !ReadBits(fd, BitsOf(EV_REL), capabilities.relative)) {
         return std::nullopt;
     }
     return capabilities;
@@ -92,7 +91,8 @@ std::optional<Capabilities> ReadCapabilities(int fd) {
 
 std::optional<KeyBits> ReadKeysDown(int fd) {
     KeyBits down;
-    if (!ReadBits(fd, [](std::size_t size) { return EVIOCGKEY(size); }, down)) {
+    if (!ReadBits(
+            fd, [](std::size_t size) { return EVIOCGKEY(size); }, down)) {
         return std::nullopt;
     }
     return down;
@@ -102,20 +102,23 @@ AccessReport SummariseAccess(std::span<const NodeOutcome> nodes, DeviceRoles wan
     if (nodes.empty()) {
         return {AccessStatus::NoDevices, "no input event nodes"};
     }
-    const auto readable = std::ranges::find_if(
-        nodes, [&wanted](const NodeOutcome& node) { return node.openError == 0 && node.roles.Shares(wanted); });
+    const auto readable = std::ranges::find_if(nodes, [&wanted](const NodeOutcome& node) {
+        return node.openError == 0 && node.roles.Shares(wanted);
+    });
     if (readable != nodes.end()) {
         return {AccessStatus::Readable, readable->path + " can be read"};
     }
-    const auto denied =
-        std::ranges::find_if(nodes, [](const NodeOutcome& node) { return IsPermissionError(node.openError); });
+    const auto denied = std::ranges::find_if(
+        nodes, [](const NodeOutcome& node) { return IsPermissionError(node.openError); });
     if (denied != nodes.end()) {
         return {AccessStatus::PermissionDenied,
                 denied->path + ": " + std::strerror(denied->openError) +
                     "; the user is not in the group that may read input devices (usually 'input')"};
     }
-    const auto failed = std::ranges::find_if(nodes, [](const NodeOutcome& node) { return node.openError != 0; });
-    const bool anyInput = std::ranges::any_of(nodes, [](const NodeOutcome& node) { return node.isInputDevice; });
+    const auto failed =
+        std::ranges::find_if(nodes, [](const NodeOutcome& node) { return node.openError != 0; });
+    const bool anyInput =
+        std::ranges::any_of(nodes, [](const NodeOutcome& node) { return node.isInputDevice; });
     if (anyInput || failed == nodes.end()) {
         return {AccessStatus::NoWantedDevice, "no readable input node is a wanted keyboard or mouse"};
     }
@@ -152,4 +155,4 @@ AccessReport CheckAccess(const std::filesystem::path& folder, DeviceRoles wanted
     return OpenInputDevices(folder, wanted).access;
 }
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev

@@ -3,10 +3,9 @@
 #include "platform/input/evdev/EvdevDecoder.h"
 #include "platform/input/evdev/UniqueFd.h"
 
-#include <linux/input.h>
-
 #include <bitset>
 #include <filesystem>
+#include <linux/input.h>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,16 +43,16 @@ struct Capabilities {
 [[nodiscard]] std::optional<KeyBits> ReadKeysDown(int fd);
 
 enum class AccessStatus : std::uint8_t {
-    Readable,           // at least one wanted device can be read
-    NoDevices,          // no event nodes at all
-    NoWantedDevice,     // nodes can be read, but none is a keyboard or mouse we want
-    PermissionDenied,   // the user is not allowed to read the nodes
-    Unreadable,         // the nodes failed to open for another reason
+    Readable,         // at least one wanted device can be read
+    NoDevices,        // no event nodes at all
+    NoWantedDevice,   // nodes can be read, but none is a keyboard or mouse we want
+    PermissionDenied, // the user is not allowed to read the nodes
+    Unreadable,       // the nodes failed to open for another reason
 };
 
 struct AccessReport {
     AccessStatus status = AccessStatus::NoDevices;
-    std::string reason;  // English, for the diagnostic log
+    std::string reason; // English, for the diagnostic log
 };
 
 // How opening one node went.
@@ -72,7 +71,7 @@ struct Source {
     UniqueFd fd;
     std::string path;
     DeviceRoles roles;
-    bool monotonicTime = false;  // event times are CLOCK_MONOTONIC (else stamp on read)
+    bool monotonicTime = false; // event times are CLOCK_MONOTONIC (else stamp on read)
 };
 
 struct OpenResult {
@@ -86,4 +85,4 @@ struct OpenResult {
 // "May I read any?": opens and closes again, and says why not.
 [[nodiscard]] AccessReport CheckAccess(const std::filesystem::path& folder, DeviceRoles wanted);
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev

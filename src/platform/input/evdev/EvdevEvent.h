@@ -41,4 +41,4 @@ struct MotionEvent {
 
 using InputEvent = std::variant<KeyEvent, ButtonEvent, MotionEvent>;
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev

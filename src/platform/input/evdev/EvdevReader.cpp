@@ -1,14 +1,13 @@
 #include "platform/input/evdev/EvdevReader.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 
 namespace holta::platform::evdev {
@@ -109,7 +108,7 @@ private:
     std::vector<Stream> m_streams;
 };
 
-}  // namespace
+} // namespace
 
 EvdevReader::~EvdevReader() {
     Stop();
@@ -124,9 +123,8 @@ bool EvdevReader::Start(std::vector<Source> sources, Handler handler) {
     if (!m_stopFd.IsOpen()) {
         return false;
     }
-    m_worker = std::jthread([loop = ReadLoop(std::move(sources), m_stopFd.Get(), std::move(handler))](std::stop_token stop) mutable {
-        loop.Run(stop);
-    });
+    m_worker = std::jthread([loop = ReadLoop(std::move(sources), m_stopFd.Get(), std::move(handler))](
+                                std::stop_token stop) mutable { loop.Run(stop); });
     return true;
 }
 
@@ -144,4 +142,4 @@ void EvdevReader::Stop() {
     m_stopFd.Reset();
 }
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev

@@ -36,4 +36,4 @@ private:
     std::jthread m_worker;
 };
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <unistd.h>
-
 #include <utility>
 
 namespace holta::platform::evdev {
@@ -35,4 +34,4 @@ private:
     int m_fd = -1;
 };
 
-}  // namespace holta::platform::evdev
+} // namespace holta::platform::evdev
