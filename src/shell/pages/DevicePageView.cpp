@@ -3,6 +3,7 @@
 #include "controls/CCircleProgressUI.h"
 #include "devicelink/discovery/DeviceTables.h"
 #include "devices/keyboard/CQuillonKeyboardDevice.h"
+#include "devices/mousepad/CQuillonMousePadDevice.h"
 #include "editors/profile/CDeviceProfileUI.h"
 #include "shell/main/DevicePagePlaceholder.h"
 
@@ -66,6 +67,8 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, store::DataFolder
         m_profiles->SetPrompts(std::move(prompts));
         heading->addWidget(m_profiles);
         m_page = new devices::CQuillonKeyboardDevice(record, folders, this);
+    } else if (record.kind == static_cast<std::uint16_t>(link::DeviceKind::MousePad)) {
+        m_page = new devices::CQuillonMousePadDevice(record, folders, this);
     } else {
         m_page = MakeGenericPage(record, folders, Text(QStringLiteral("device_page_note_text")), this);
     }
