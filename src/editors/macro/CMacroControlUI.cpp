@@ -7,7 +7,6 @@
 #include "store/MacroStore.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,8 +125,8 @@ void CMacroControlUI::ConnectControls() {
         }
     });
     m_eventList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_eventList->viewport()->installEventFilter(this);
     connect(m_eventList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { EnsureRowViews(); });
+    connect(m_eventList->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { EnsureRowViews(); });
     connect(m_fixedTimeEdit, &QLineEdit::editingFinished, this, [this] { (void)ReadFixedDelay(); });
 }
 
@@ -376,14 +375,19 @@ void CMacroControlUI::CreateRowView(int row) {
 
 void CMacroControlUI::EnsureRowViews() {
     const int count = std::min(m_eventList->count(), m_events.Size());
-    if (count == 0 || !m_eventList->isVisible()) {
+    if (count == 0) {
         return;
     }
+    // At least a tall screen's worth, so that a list not laid out yet shows
+    // its first rows; scrolling and resizing make the rest.
     constexpr int kMargin = 4;
+    constexpr int kLeastRows = 40;
     const int height = std::max(m_eventList->visualItemRect(m_eventList->item(0)).height(), 1);
     const int top = m_eventList->verticalScrollBar()->value();
     const int first = std::max(top / height - kMargin, 0);
-    const int last = std::min((top + m_eventList->viewport()->height()) / height + kMargin, count - 1);
+    const int last = std::min(std::max((top + m_eventList->viewport()->height()) / height + kMargin,
+                                       first + kLeastRows),
+                              count - 1);
     for (int row = first; row <= last; ++row) {
         if (RowAt(row) == nullptr) {
             CreateRowView(row);
@@ -391,11 +395,15 @@ void CMacroControlUI::EnsureRowViews() {
     }
 }
 
-bool CMacroControlUI::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_eventList->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        EnsureRowViews();
-    }
-    return QWidget::eventFilter(watched, event);
+void CMacroControlUI::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // After the layout has given the list its height.
+    QTimer::singleShot(0, this, [this] { EnsureRowViews(); });
+}
+
+void CMacroControlUI::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { EnsureRowViews(); });
 }
 
 void CMacroControlUI::UpdateRowView(int row) {

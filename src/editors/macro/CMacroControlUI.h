@@ -114,6 +114,10 @@ public:
     void OnCapturedKey(const CapturedKey& key) override;
     void OnCapturedMouseButton(const CapturedMouseButton& button) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildControls();
     void ApplyStyle();
@@ -135,7 +139,6 @@ private:
     void OnRowDelayEdited(MacroActionRow* row);
     void OnMacroRowChanged(int row);
     void OnEventRowChanged(int row);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void Apply(const RecordOutcome& outcome);
     void RecordEvent(const store::MacroEvent& event, std::int64_t timeMs);

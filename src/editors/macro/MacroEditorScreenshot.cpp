@@ -61,7 +61,10 @@ QImage RenderMacroEditorScreenshot(const std::filesystem::path& userDeviceFolder
 
     panel.resize(980, 520);
     panel.show();
-    QApplication::processEvents();
+    // Rows are made once the list has its size, and placed on the next pass.
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::processEvents();
+    }
     const QImage image = panel.grab().toImage();
     panel.hide();
     return image;
