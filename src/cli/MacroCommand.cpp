@@ -1,0 +1,128 @@
+#include "cli/MacroCommand.h"
+
+#include "cli/CliCommands.h"
+#include "devices/keyboard/KeyboardDownloads.h"
+#include "store/JsonAccess.h"
+#include "store/JsonFileHelper.h"
+#include "store/MacroStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace holta::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kInfoMacroUnits = 6;
+constexpr const char* kScratchGuid = "macro";
+
+// A macro list of its own that names only the given file, so the macro
+// store builds the image exactly as the program does.
+class ScratchMacroFolder {
+public:
+    ScratchMacroFolder() {
+        char name[] = "/tmp/holtactl-macro-XXXXXX";
+        const char* made = mkdtemp(name);
+        if (made != nullptr) {
+            m_path = made;
+        }
+    }
+    ~ScratchMacroFolder() {
+        if (!m_path.empty()) {
+            std::error_code ignored;
+            fs::remove_all(m_path, ignored);
+        }
+    }
+    ScratchMacroFolder(const ScratchMacroFolder&) = delete;
+    ScratchMacroFolder& operator=(const ScratchMacroFolder&) = delete;
+
+    // Puts `macroFile` in as macro 0. False when the folder or its files could not be made.
+    [[nodiscard]] bool Hold(const fs::path& macroFile) const {
+        if (m_path.empty()) {
+            return false;
+        }
+        Json::Value entry(Json::objectValue);
+        entry["MacroName"] = macroFile.stem().string();
+        entry["Guid"] = kScratchGuid;
+        Json::Value list(Json::objectValue);
+        list["MacroInfo"].append(entry);
+        std::error_code ec;
+        fs::copy_file(macroFile, m_path / (std::string(kScratchGuid) + ".mac"), ec);
+        return !ec && store::WriteJsonFile(m_path / store::kMacroListFileName, list);
+    }
+    [[nodiscard]] const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string Failure(int result) {
+    return std::string(link::ResultText(result)) + " (" + std::to_string(result) + ")";
+}
+
+} // namespace
+
+int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        err << "holtactl: usage: holtactl macro SLOT FILE.mac\n";
+        return kExitUsage;
+    }
+    const fs::path file = args[1];
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        err << "holtactl: no macro file " << file.string() << '\n';
+        return kExitUsage;
+    }
+    const Json::Value document = store::ReadJsonFile(file);
+    const Json::Value& events = store::json::Get(document, "Events");
+    if (!document.isObject() || !events.isArray()) {
+        err << "holtactl: " << file.string() << " is not a macro file\n";
+        return kExitFailure;
+    }
+    int exitCode = kExitOk;
+    link::DeviceInterfaceInfo slot;
+    link::DevicePageRecord* page = ConnectedPage(session, {args[0]}, err, exitCode, slot);
+    if (page == nullptr) {
+        return exitCode;
+    }
+    if (!link::IsKeyboardKind(page->kind)) {
+        err << "holtactl: macro is available for keyboards only\n";
+        return kExitFailure;
+    }
+    const ScratchMacroFolder scratch;
+    if (!scratch.Hold(file)) {
+        err << "holtactl: cannot prepare " << file.string() << " for download\n";
+        return kExitFailure;
+    }
+    link::CommandChannel& channel = page->channel;
+    std::array<std::uint8_t, link::kDeviceInfoLength> info{};
+    if (const int r = channel.ReadDeviceInfo(info); r != link::kOk) {
+        err << "holtactl: reading the keyboard failed: " << Failure(r) << '\n';
+        return kExitFailure;
+    }
+    const store::CMacroStore macros(scratch.Path());
+    const std::uint8_t units = info[kInfoMacroUnits];
+    const store::MacroImage image = macros.BuildMacroImage({0}, std::size_t{units} * devices::kMacroAreaUnit);
+    if (image.status == store::MacroImageStatus::TooLarge) {
+        err << "holtactl: the macro does not fit the keyboard's macro area of " << units * devices::kMacroAreaUnit
+            << " bytes: " << image.surplusEvents << " events too many; nothing was sent\n";
+        return kExitFailure;
+    }
+    if (image.status != store::MacroImageStatus::Built) {
+        err << "holtactl: the macro image could not be built\n";
+        return kExitFailure;
+    }
+    const devices::MacroDownload download = devices::DownloadMacros(channel, macros, {0}, units);
+    if (download.result != link::kOk || !download.sent) {
+        err << "holtactl: writing the macro failed: " << Failure(download.result) << '\n';
+        return kExitFailure;
+    }
+    out << "macro: " << events.size() << " events written to macro slot 0 (image " << image.bytes.size()
+        << " bytes)\n";
+    return kExitOk;
+}
+
+} // namespace holta::cli
