@@ -3,6 +3,7 @@
 #include "editors/capture/SystemInputCapture.h"
 #include "test_input_capture_support.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,6 +139,9 @@ TEST_F(SystemCaptureTest, DeviceButtonsWhileRecordingOnly) {
 
     ASSERT_TRUE(capture.Start(m_sink, CaptureKind::Recording));
     EXPECT_EQ(devices.Wanted().back(), kKeyboardAndMouse);
+    // The device gives no position; the pointer's, where the click lands,
+    // lets the recorder tell a click on its own stop button.
+    QCursor::setPos(321, 123);
     devices.Write(
         Bytes({Record(EV_KEY, BTN_SIDE, 1, 10), Report(10), Record(EV_KEY, BTN_SIDE, 0, 20), Report(20)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sink.buttons.size() >= 2; }, 5000));
@@ -145,6 +149,7 @@ TEST_F(SystemCaptureTest, DeviceButtonsWhileRecordingOnly) {
     EXPECT_TRUE(m_sink.buttons[0].down);
     EXPECT_FALSE(m_sink.buttons[1].down);
     EXPECT_TRUE(m_sink.buttons[0].positionKnown);
+    EXPECT_EQ(m_sink.buttons[0].globalPosition, QPoint(321, 123));
     EXPECT_EQ(m_sink.buttons[1].timeMs, 20);
 
     // Key capture asks for keyboards only and never hands on a button.
