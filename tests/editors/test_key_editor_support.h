@@ -38,9 +38,9 @@ public:
         stored.push_back(entry);
         keys[entry.current.keyIndex] = entry;
     }
-    KeySaveResult SaveAndDownload() override {
+    void SaveAndDownload(std::function<void(KeySaveResult)> done) override {
         ++saves;
-        return saveResult;
+        done(saveResult);
     }
     const store::CMacroStore& MacroStore() const override { return *m_macros; }
 

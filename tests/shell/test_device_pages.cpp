@@ -3,7 +3,11 @@
 #include "devices/keyboard/CQuillonKeyboardDevice.h"
 #include "editors/devicelist/CDeviceOptionUI.h"
 #include "editors/devicelist/CMpDevicePowerUI.h"
+#include "controls/CDeviceKeyButtonUI.h"
+#include "devices/keyboard/KeyboardPicture.h"
+#include "editors/keyassign/CKeySetControlUI.h"
 #include "editors/profile/CDeviceProfileUI.h"
+#include "sim/FactoryLayout.h"
 #include "shell/main/DeviceBridge.h"
 #include "shell/main/MainWindow.h"
 #include "shell/pages/DevicePageView.h"
@@ -11,6 +15,11 @@
 #include "sim/SimTransport.h"
 #include "store/JsonFileHelper.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +33,7 @@ namespace {
 // pages' files in a temporary folder; discovery passes run on the test's thread.
 struct DevicePagesFixture : ::testing::Test {
     QTemporaryDir userData;
+    editors::ManualInputCapture* capture = nullptr;   // the window's, once made
     controls::ControlRegistry registry;
     sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
     link::InterfaceSlotList slotList;
@@ -41,6 +51,11 @@ struct DevicePagesFixture : ::testing::Test {
                                  userData.filePath(QStringLiteral("config")).toStdString());
         services.profilePrompts.emplace();
         services.profilePrompts->confirm = [](const QString&) { return true; };
+        services.makeCapture = [this] {
+            auto manual = std::make_unique<editors::ManualInputCapture>();
+            capture = manual.get();
+            return manual;
+        };
         window = std::make_unique<MainWindow>(std::move(services));
         ASSERT_TRUE(window->IsValid());
         bridge = std::make_unique<DeviceBridge>(window.get());
@@ -190,6 +205,63 @@ TEST_F(DevicePagesFixture, ProfileOperationsThroughTheSelectorReachTheDiskAndThe
     profiles->DeleteProfile();
     EXPECT_EQ(profiles->GetProfileCount(), count - 1);
     EXPECT_FALSE(std::filesystem::exists(*doomed));
+}
+
+TEST_F(DevicePagesFixture, ClickedKeyOpensInTheKeyEditorAndItsSaveReachesTheKeyboard) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    window->SelectDevicePage(keyboard);
+    DevicePageView* view = window->ViewFor(keyboard);
+    auto* page = qobject_cast<devices::CQuillonKeyboardDevice*>(view->Page());
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+    window->resize(1200, 860);
+    window->show();
+
+    // "A" (layout 64) clicked on the picture: the key editor shows it.
+    controls::CDeviceKeyButtonUI* key = page->Picture()->KeyButton(64);
+    ASSERT_NE(key, nullptr);
+    QTest::mouseClick(key, Qt::LeftButton);
+    editors::CKeySetControlUI* editor = view->KeyEditor();
+    ASSERT_TRUE(editor->IsEditorShown());
+    EXPECT_EQ(editor->CurrentAssignment().keyIndex, 64);
+    EXPECT_EQ(editor->CurrentAssignment().code, (store::KeyCode{0x20, 0x00, 0x04}));
+
+    // The user makes it Ctrl+A: keyboard category, then the keys pressed
+    // into the key field.
+    auto* function = editor->findChild<QComboBox*>(QStringLiteral("keyset_function_combo"));
+    ASSERT_NE(function, nullptr);
+    const int keyboardEntry = editor->EntryOfCategory(6);
+    ASSERT_GE(keyboardEntry, 0);
+    function->setCurrentIndex(keyboardEntry);
+    emit function->activated(keyboardEntry);
+    auto* keyText = editor->findChild<QLineEdit*>(QStringLiteral("keyset_keyboard_text_edit"));
+    ASSERT_NE(keyText, nullptr);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(keyText, &focusIn);
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(capture->IsRunning());
+    capture->FeedKey({{0x1d, false}, true, false, 0});    // left Ctrl down
+    capture->FeedKey({{0x1e, false}, true, false, 10});   // A down
+    capture->FeedKey({{0x1e, false}, false, false, 20});
+    capture->FeedKey({{0x1d, false}, false, false, 30});
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(keyText, &focusOut);
+    EXPECT_FALSE(capture->IsRunning());
+    ASSERT_EQ(page->KeyList()[64].current.code, (store::KeyCode{0x20, 0x01, 0x04}));
+
+    auto* save = editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_prosave"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    const auto table = sim.keyboard->KeyTable();
+    const std::size_t k = sim::KeyboardPositionOfLayout(64);
+    EXPECT_EQ(table[3 * k], 0x20);
+    EXPECT_EQ(table[3 * k + 1], 0x01);
+    EXPECT_EQ(table[3 * k + 2], 0x04);
+    EXPECT_FALSE(editor->ButtonsEnabled());
 }
 
 } // namespace

@@ -187,6 +187,11 @@ void CQuillonKeyboardDevice::SetKeyEntry(int layoutPosition, const store::KeyMap
     emit keysChanged();
 }
 
+void CQuillonKeyboardDevice::SetKeyList(const std::vector<store::KeyMapEntry>& keys) {
+    m_profile.WriteKeyList(keys);
+    emit keysChanged();
+}
+
 void CQuillonKeyboardDevice::SaveKeys(DownloadDone done) {
     CheckMacroAssignments();
     if (!IsConnected()) {
@@ -265,6 +270,24 @@ void CQuillonKeyboardDevice::ApplyCustomColours(int group, const std::vector<sto
                 emit commandFailed(result, QStringLiteral("colours"));
             }
         });
+}
+
+void CQuillonKeyboardDevice::SelectCustomGroup(const store::LightInfoRecord& light) {
+    m_profile.WriteCustomGroup(light.customGroup);
+    const auto colours = m_profile.ReadCustomColours(light.customGroup, kKeyCount);
+    ApplyLightInfo(light);
+    ApplyCustomColours(light.customGroup, colours);
+}
+
+store::AudioLightRecord CQuillonKeyboardDevice::AudioLight() { return m_profile.ReadAudioLightInfo(); }
+
+void CQuillonKeyboardDevice::ApplyAudioLight(const store::AudioLightRecord& audio) {
+    m_profile.WriteAudioLightInfo(audio);
+    if (!CommitProfile()) {
+        qCWarning(lcKeyboardPage) << "the audio light settings could not be saved";
+    }
+    std::lock_guard lock(LightLock());
+    m_engine.SetAudioLight(audio);
 }
 
 void CQuillonKeyboardDevice::SetFunctionSwitch(int type) {

@@ -59,6 +59,7 @@ public:
     // macros and keys and, when the keyboard took them, writes the profile.
     [[nodiscard]] std::vector<store::KeyMapEntry> KeyList();
     void SetKeyEntry(int layoutPosition, const store::KeyMapEntry& entry);
+    void SetKeyList(const std::vector<store::KeyMapEntry>& keys);
     void SaveKeys(DownloadDone done = {});
 
     // Light: every change is stored, saved and sent at once.
@@ -66,6 +67,11 @@ public:
     void ApplyLightInfo(const store::LightInfoRecord& light);
     [[nodiscard]] std::vector<store::CustomColour> CustomColours(int group);
     void ApplyCustomColours(int group, const std::vector<store::CustomColour>& colours);
+    // Another custom colour group: the profile's group and light record
+    // change, are saved and sent, and the keys show the group's colours.
+    void SelectCustomGroup(const store::LightInfoRecord& light);
+    [[nodiscard]] store::AudioLightRecord AudioLight();
+    void ApplyAudioLight(const store::AudioLightRecord& audio);
 
     void SetFunctionSwitch(int type) override;
 

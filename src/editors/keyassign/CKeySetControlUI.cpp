@@ -1,5 +1,7 @@
 #include "editors/keyassign/CKeySetControlUI.h"
 
+#include <QPointer>
+
 #include "store/MacroStore.h"
 
 #include <QAbstractButton>
@@ -326,9 +328,20 @@ void CKeySetControlUI::WriteToDevice() {
     if (m_page == nullptr) {
         return;
     }
-    const KeySaveResult result = m_page->SaveAndDownload();
+    // The buttons wait for the device's answer, so a second click cannot
+    // start a second download.
+    EnableButtons(false);
+    m_page->SaveAndDownload([self = QPointer<CKeySetControlUI>(this)](KeySaveResult result) {
+        if (self) {
+            self->OnSaved(result);
+        }
+    });
+}
+
+void CKeySetControlUI::OnSaved(const KeySaveResult& result) {
     if (result.macroSurplus > 0) {
         // Nothing went to the device: the changes stay pending.
+        EnableButtons(true);
         if (m_prompts.informNumber) {
             m_prompts.informNumber(QString::fromLatin1(kMacrosTooLargeKey), result.macroSurplus);
         }
@@ -336,12 +349,12 @@ void CKeySetControlUI::WriteToDevice() {
     }
     if (result.deviceResult != kDeviceOk) {
         // The device does not hold the keys: keep the buttons for another try.
+        EnableButtons(true);
         if (m_prompts.inform) {
             m_prompts.inform(QString::fromLatin1(kKeySaveFailedKey));
         }
         return;
     }
-    EnableButtons(false);
     SendNotify(QStringLiteral("keysaved"));
 }
 

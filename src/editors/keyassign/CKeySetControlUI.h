@@ -108,6 +108,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OnSaved(const KeySaveResult& result);
     class CaptureSink final : public InputCaptureSink {
     public:
         explicit CaptureSink(CKeySetControlUI& editor) : m_editor(editor) {}

@@ -2,6 +2,7 @@
 
 #include "store/ProfileRecords.h"
 
+#include <functional>
 #include <optional>
 
 namespace holta::store {
@@ -41,8 +42,10 @@ public:
     virtual void StoreKeyEntry(const store::KeyMapEntry& entry) = 0;
 
     // "key_butt_prosave": writes the macros the key list uses, then the key
-    // table, then commits the profile file; stops after a macro surplus.
-    [[nodiscard]] virtual KeySaveResult SaveAndDownload() = 0;
+    // table, then commits the profile file; stops after a macro surplus. The
+    // device work runs off the user-interface thread: `done` is called on
+    // it later (never for a page that has gone).
+    virtual void SaveAndDownload(std::function<void(KeySaveResult)> done) = 0;
 
     // The page's macros; the macro combo lists MacroNames() in list order.
     [[nodiscard]] virtual const store::CMacroStore& MacroStore() const = 0;

@@ -19,7 +19,7 @@ public:
     KeyEditorDeviceKind DeviceKind() const override { return KeyEditorDeviceKind::Keyboard; }
     std::optional<store::KeyMapEntry> KeyEntry(int /*position*/) const override { return m_entry; }
     void StoreKeyEntry(const store::KeyMapEntry& entry) override { m_entry = entry; }
-    KeySaveResult SaveAndDownload() override { return {1, 0}; }
+    void SaveAndDownload(std::function<void(KeySaveResult)> done) override { done({1, 0}); }
     const store::CMacroStore& MacroStore() const override { return m_macros; }
 
 private:

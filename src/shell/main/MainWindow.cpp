@@ -4,7 +4,11 @@
 #include "editors/devicelist/CDeviceOptionUI.h"
 #include "editors/devicelist/CMpDevicePowerUI.h"
 #include "editors/profile/CDeviceProfileUI.h"
+#include "editors/capture/MakeInputCapture.h"
+#include "shell/dialogs/ColorSelectWnd.h"
 #include "shell/dialogs/MsgWnd.h"
+#include "shell/language/TextFormat.h"
+#include "shell/pages/PageServices.h"
 #include "shell/pages/DevicePageView.h"
 #include "shell/pages/PageEntryAdapter.h"
 #include "shell/main/TrayController.h"
@@ -95,7 +99,14 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_fitTimer.start(kFitDelayMs, this);
 }
 
-MainWindow::~MainWindow() { StopDevicePages(); }
+MainWindow::~MainWindow() {
+    StopDevicePages();
+    // The pages' editors use the input capture: they go before it does.
+    for (DeviceSlot& slot : m_devices) {
+        delete slot.view;
+        slot.view = nullptr;
+    }
+}
 
 QString MainWindow::Text(const QString& key) const { return m_services.text ? m_services.text(key) : key; }
 
@@ -114,6 +125,13 @@ void MainWindow::BuildRoutes() {
             button->setEnabled(false);
         }
     }
+
+    // A key of the picture: the key editor of the shown page takes it.
+    click.AddPrefix(QStringLiteral("key_"), [this](const Notification&, int number) {
+        if (DevicePageView* view = CurrentView()) {
+            view->OnKeyClicked(number);
+        }
+    });
 
     RoutingTable& menu = Routes(QStringLiteral("menu"));
     menu.Add(QStringLiteral("exit"), [this](const Notification&) { RequestExit(); });
@@ -181,6 +199,7 @@ void MainWindow::Retranslate() {
         if (m_services.applyTexts) {
             m_services.applyTexts(slot.view);
         }
+        slot.view->Retranslate();
     }
 }
 
@@ -248,6 +267,43 @@ editors::ProfilePrompts MainWindow::MakeProfilePrompts() {
     return prompts;
 }
 
+DevicePageView* MainWindow::CurrentView() const {
+    return m_deviceSwitch != nullptr ? qobject_cast<DevicePageView*>(m_deviceSwitch->currentWidget()) : nullptr;
+}
+
+PageServices MainWindow::MakePageServices() {
+    if (!m_capture) {
+        m_capture = m_services.makeCapture ? m_services.makeCapture() : editors::MakeInputCapture();
+    }
+    PageServices services;
+    services.text = [this](const QString& key) { return Text(key); };
+    services.profilePrompts = MakeProfilePrompts();
+    services.keyPrompts.inform = services.profilePrompts.inform;
+    services.keyPrompts.informNumber = [this](const QString& key, long long number) {
+        (void)CMsgWnd::ShowMessage(this, QString(), FormatTextWithNumber(Text(key), number), m_windowDpi,
+                                   CMsgWnd::kDefaultTextFlag, CMsgWnd::kConfirmOnly);
+    };
+    services.lightPrompts.text = services.text;
+    services.lightPrompts.pickColour = [this](QColor initial) -> std::optional<QColor> {
+        const auto picked = CColorSelectWnd::PickColour(this, m_windowDpi, initial.rgb());
+        return picked ? std::optional<QColor>(QColor::fromRgb(*picked)) : std::nullopt;
+    };
+    services.macroPrompts.confirm = services.profilePrompts.confirm;
+    services.macroPrompts.inform = services.profilePrompts.inform;
+    const QString filter = QString::fromLatin1(editors::kMacroFileFilter);
+    services.macroPrompts.chooseImportFile = [this, filter]() -> std::optional<QString> {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QDir::homePath(), filter);
+        return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    };
+    services.macroPrompts.chooseExportFile = [this, filter](const QString& suggested) -> std::optional<QString> {
+        const QString file = QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(suggested), filter);
+        return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    };
+    services.capture = m_capture.get();
+    services.folders = Folders();
+    return services;
+}
+
 void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
     if (m_deviceList == nullptr || m_deviceSwitch == nullptr || SlotFor(record) != nullptr) {
         return;
@@ -255,7 +311,7 @@ void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
     auto text = [this](const QString& key) { return Text(key); };
     DeviceSlot slot;
     slot.record = record;
-    slot.view = new DevicePageView(*record, Folders(), text, MakeProfilePrompts(), m_deviceSwitch);
+    slot.view = new DevicePageView(*record, MakePageServices(), m_deviceSwitch);
     m_deviceSwitch->addWidget(slot.view);
     m_router.Attach(slot.view);
     if (m_services.applyTexts) {
@@ -347,7 +403,9 @@ void MainWindow::DeviceReachability(int pageNumber, int reachable) {
 void MainWindow::StopDevicePages() {
     for (const DeviceSlot& slot : m_devices) {
         slot.option->LinkPage(nullptr);
-        slot.view->Page()->StopThreads();
+        if (slot.view != nullptr) {
+            slot.view->Page()->StopThreads();
+        }
     }
 }
 

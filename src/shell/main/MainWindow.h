@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ControlRegistry.h"
+#include "editors/capture/InputCapture.h"
 #include "editors/profile/ProfilePrompts.h"
 #include "store/DataFolders.h"
 #include "shell/main/RoutingTable.h"
@@ -49,6 +50,8 @@ struct MainWindowServices {
     // Questions and file choices of the profile selector; the window's own
     // dialogs when not given.
     std::optional<editors::ProfilePrompts> profilePrompts;
+    // Key capture and macro recording; the best this machine allows when not given.
+    std::function<std::unique_ptr<editors::InputCapture>()> makeCapture;
 };
 
 // The program's one top-level window: title bar, device list, the pages, the
@@ -133,6 +136,8 @@ private:
     struct DeviceSlot;
     const DeviceSlot* SlotFor(const link::DevicePageRecord* record) const;
     editors::ProfilePrompts MakeProfilePrompts();
+    struct PageServices MakePageServices();
+    DevicePageView* CurrentView() const;
     store::DataFolders Folders() const;
 
     MainWindowServices m_services;
@@ -154,6 +159,7 @@ private:
     };
     std::vector<DeviceSlot> m_devices;
     QStackedWidget* m_powerSwitch = nullptr;
+    std::unique_ptr<editors::InputCapture> m_capture;
     TrayController* m_tray = nullptr;
     QBasicTimer m_fitTimer;   // timer 1011
 

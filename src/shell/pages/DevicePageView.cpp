@@ -4,12 +4,17 @@
 #include "devicelink/discovery/DeviceTables.h"
 #include "devices/keyboard/CQuillonKeyboardDevice.h"
 #include "devices/mousepad/CQuillonMousePadDevice.h"
+#include "editors/keyassign/CKeySetControlUI.h"
+#include "editors/lighting/CLightControlUI.h"
+#include "editors/macro/CMacroControlUI.h"
 #include "editors/profile/CDeviceProfileUI.h"
+#include "shell/pages/KeyboardEditorLinks.h"
 #include "shell/main/DevicePagePlaceholder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace holta::shell {
@@ -34,9 +39,9 @@ devices::CQuillonUSBDevice* MakeGenericPage(link::DevicePageRecord& record, stor
 }
 } // namespace
 
-DevicePageView::DevicePageView(link::DevicePageRecord& record, store::DataFolders folders, TextLookup text,
-                               editors::ProfilePrompts prompts, QWidget* parent)
-    : QWidget(parent), m_text(std::move(text)) {
+DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)) {
+    const store::DataFolders& folders = m_services.folders;
     setObjectName(QStringLiteral("device_page"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -64,7 +69,7 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, store::DataFolder
     if (keyboard) {
         m_profiles = new editors::CDeviceProfileUI(this);
         m_profiles->setObjectName(QStringLiteral("device_profile"));
-        m_profiles->SetPrompts(std::move(prompts));
+        m_profiles->SetPrompts(m_services.profilePrompts);
         heading->addWidget(m_profiles);
         m_page = new devices::CQuillonKeyboardDevice(record, folders, this);
     } else if (record.kind == static_cast<std::uint16_t>(link::DeviceKind::MousePad)) {
@@ -73,6 +78,10 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, store::DataFolder
         m_page = MakeGenericPage(record, folders, Text(QStringLiteral("device_page_note_text")), this);
     }
     layout->addWidget(m_page, 1);
+    if (keyboard) {
+        BuildKeyboardEditors();
+        layout->addWidget(m_tabs);
+    }
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("device_page_status"));
     m_status->setVisible(false);
@@ -101,7 +110,73 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, store::DataFolder
     }
 }
 
-QString DevicePageView::Text(const QString& key) const { return m_text ? m_text(key) : key; }
+DevicePageView::~DevicePageView() {
+    // The editors hold links into the page; they go first.
+    delete m_keyEditor;
+    delete m_lightEditor;
+    delete m_macroEditor;
+}
+
+QString DevicePageView::Text(const QString& key) const { return m_services.text ? m_services.text(key) : key; }
+
+void DevicePageView::BuildKeyboardEditors() {
+    auto& keyboard = *qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("device_function_switch"));
+    m_tabs->setDocumentMode(true);
+
+    m_keyLink = std::make_unique<KeyboardKeyEditorLink>(keyboard);
+    m_keyEditor = new editors::CKeySetControlUI(m_tabs);
+    m_keyEditor->SetTextLookup(m_services.text);
+    m_keyEditor->SetPrompts(m_services.keyPrompts);
+    m_keyEditor->SetInputCapture(m_services.capture);
+    m_keyEditor->LinkPage(m_keyLink.get());
+    m_tabs->addTab(m_keyEditor, Text(QStringLiteral("device_tab_keys")));
+
+    m_lightLink = std::make_unique<KeyboardLightEditorLink>(keyboard);
+    m_lightEditor = new editors::CLightControlUI(m_tabs);
+    m_lightEditor->SetPrompts(m_services.lightPrompts);
+    m_lightEditor->SetDataFolders(m_services.folders);
+    m_lightEditor->SetPage(m_lightLink.get());
+    m_tabs->addTab(m_lightEditor, Text(QStringLiteral("device_tab_lighting")));
+
+    m_macroEditor = new editors::CMacroControlUI(m_tabs);
+    m_macroEditor->SetTextResolver(m_services.text);
+    m_macroEditor->SetPrompts(m_services.macroPrompts);
+    m_macroEditor->SetInputCapture(m_services.capture);
+    editors::MacroPageLink link = MakeKeyboardMacroLink(keyboard);
+    link.macroNamesChanged = [this](const QStringList&) { m_keyEditor->ReloadMacroList(); };
+    m_macroEditor->SetPageLink(std::move(link));
+    m_macroEditor->SetFolder(keyboard.UserFolder());
+    m_macroEditor->LoadList();
+    m_tabs->addTab(m_macroEditor, Text(QStringLiteral("device_tab_macros")));
+
+    // A profile of its own for each: the editors show the page again.
+    connect(m_page, &devices::CQuillonUSBDevice::pageRefreshed, this, [this] {
+        if (m_lightEditor != nullptr) {
+            m_lightEditor->SetPage(m_lightLink.get());
+        }
+    });
+}
+
+void DevicePageView::OnKeyClicked(int position) {
+    if (m_keyEditor == nullptr) {
+        return;
+    }
+    m_tabs->setCurrentWidget(m_keyEditor);
+    m_keyEditor->SelectKey(position);
+}
+
+void DevicePageView::Retranslate() {
+    if (m_tabs == nullptr) {
+        return;
+    }
+    m_tabs->setTabText(0, Text(QStringLiteral("device_tab_keys")));
+    m_tabs->setTabText(1, Text(QStringLiteral("device_tab_lighting")));
+    m_tabs->setTabText(2, Text(QStringLiteral("device_tab_macros")));
+    m_keyEditor->ApplyTexts();
+    m_lightEditor->RefreshTexts();
+}
 
 void DevicePageView::SetName(const QString& name) { m_name->setText(name); }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "devices/page/CQuillonUSBDevice.h"
-#include "editors/profile/ProfilePrompts.h"
+#include "shell/pages/PageServices.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -15,7 +16,14 @@ class CCircleProgressUI;
 }
 namespace holta::editors {
 class CDeviceProfileUI;
-}
+class CKeySetControlUI;
+class CLightControlUI;
+class CMacroControlUI;
+class KeyEditorPage;
+class LightEditorPage;
+} // namespace holta::editors
+
+class QTabWidget;
 
 namespace holta::shell {
 
@@ -29,12 +37,22 @@ class DevicePageView final : public QWidget {
 public:
     using TextLookup = std::function<QString(const QString& key)>;
 
-    DevicePageView(link::DevicePageRecord& record, store::DataFolders folders, TextLookup text,
-                   editors::ProfilePrompts prompts, QWidget* parent = nullptr);
+    DevicePageView(link::DevicePageRecord& record, PageServices services, QWidget* parent = nullptr);
+    ~DevicePageView() override;
 
     [[nodiscard]] link::DevicePageRecord* Record() const { return &m_page->Record(); }
     [[nodiscard]] devices::CQuillonUSBDevice* Page() const { return m_page; }
     [[nodiscard]] editors::CDeviceProfileUI* ProfilePanel() const { return m_profiles; }
+    [[nodiscard]] editors::CKeySetControlUI* KeyEditor() const { return m_keyEditor; }
+    [[nodiscard]] editors::CLightControlUI* LightEditor() const { return m_lightEditor; }
+    [[nodiscard]] editors::CMacroControlUI* MacroEditor() const { return m_macroEditor; }
+    // The editors' tabs: keys, lighting, macros.
+    [[nodiscard]] QTabWidget* FunctionTabs() const { return m_tabs; }
+
+    // A key of the picture was clicked: the key editor shows it.
+    void OnKeyClicked(int position);
+    // Texts of the current language onto the editors.
+    void Retranslate();
 
     void SetName(const QString& name);
     void SetConnection(const QString& text);
@@ -44,6 +62,7 @@ public:
 
 private:
     void OnBusyChanged(bool busy);
+    void BuildKeyboardEditors();
     void LoadSelectedProfile();
     void OnProfileSwitched(int index);
     [[nodiscard]] QString Text(const QString& key) const;
@@ -54,8 +73,14 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_connection = nullptr;
     QLabel* m_status = nullptr;
+    editors::CKeySetControlUI* m_keyEditor = nullptr;
+    editors::CLightControlUI* m_lightEditor = nullptr;
+    editors::CMacroControlUI* m_macroEditor = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    std::unique_ptr<editors::KeyEditorPage> m_keyLink;
+    std::unique_ptr<editors::LightEditorPage> m_lightLink;
     QTimer m_busyAnimation;
-    TextLookup m_text;
+    PageServices m_services;
 };
 
 } // namespace holta::shell
