@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QLoggingCategory>
 #include <QPixmap>
 #include <QTimer>
@@ -104,6 +105,16 @@ void DevicePages(Application& app, const QDir& out, std::shared_ptr<bool> failed
                      DragSelect(picture->Panel(), picture->KeyButton(44), picture->KeyButton(66));
                  }
                  *failed |= !Save(window, out, QStringLiteral("keyboard_page_keys_selected.png"));
+                 // A key clicked: the key editor shows what it does.
+                 view->OnKeyClicked(64);
+                 *failed |= !Save(window, out, QStringLiteral("keyboard_page_key_editor.png"));
+                 if (QTabWidget* tabs = view->FunctionTabs()) {
+                     tabs->setCurrentIndex(1);
+                     *failed |= !Save(window, out, QStringLiteral("keyboard_page_lighting.png"));
+                     tabs->setCurrentIndex(2);
+                     *failed |= !Save(window, out, QStringLiteral("keyboard_page_macros.png"));
+                     tabs->setCurrentIndex(0);
+                 }
              }
              if (editors::CDeviceProfileUI* profiles = view->ProfilePanel()) {
                  const QImage open = editors::GrabProfilePanel(*profiles, true);

@@ -15,6 +15,6 @@ int DpiForScale(double devicePixelRatio);
 
 // Size of the fitted main window in logical pixels. Qt scales logical
 // pixels to the screen, so the window DPI only reaches dialogs and pages.
-inline constexpr QSize kFittedWindowSize{1000, 640};
+inline constexpr QSize kFittedWindowSize{1180, 820};
 
 } // namespace holta::shell

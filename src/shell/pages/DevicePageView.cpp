@@ -77,10 +77,15 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices serv
     } else {
         m_page = MakeGenericPage(record, folders, Text(QStringLiteral("device_page_note_text")), this);
     }
-    layout->addWidget(m_page, 1);
     if (keyboard) {
+        // The board stays readable however much room the editors take.
+        constexpr int kPictureMinimumHeight = 250;
+        m_page->setMinimumHeight(kPictureMinimumHeight);
+        layout->addWidget(m_page, 5);
         BuildKeyboardEditors();
-        layout->addWidget(m_tabs);
+        layout->addWidget(m_tabs, 4);
+    } else {
+        layout->addWidget(m_page, 1);
     }
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("device_page_status"));
