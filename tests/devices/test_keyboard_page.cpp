@@ -74,6 +74,13 @@ struct KeyboardPageFixture : ::testing::Test {
         ASSERT_TRUE(page->IsBusy());
         ASSERT_TRUE(WaitIdle());
     }
+    int FramesOf(std::uint8_t code) const {
+        int count = 0;
+        for (const auto& f : sim.keyboard->ReceivedFrames()) {
+            count += f[3] == code ? 1 : 0;
+        }
+        return count;
+    }
     store::KeyCode DeviceCodeOfLayout(std::size_t j) const {
         const auto table = sim.keyboard->KeyTable();
         const std::size_t k = sim::KeyboardPositionOfLayout(j);
@@ -220,6 +227,26 @@ TEST_F(KeyboardPageFixture, StreamedEffectSendsFramesOnlyWhenWired) {
     for (const auto& f : sim.keyboard->ReceivedFrames()) {
         EXPECT_NE(f[3], 0x12) << "light frame through the receiver";
     }
+}
+
+TEST_F(KeyboardPageFixture, RemovedKeyboardGetsNoMoreFrames) {
+    ReadAll();
+    store::LightInfoRecord light = page->LightInfo();
+    light.selectItem = 30;
+    page->ApplyLightInfo(light);
+    const std::array<std::int32_t, 6> hostColour{0, 255, 0, 0, 0, 0};
+    page->SetHostValues(hostColour);
+    ASSERT_TRUE(WaitIdle());
+    auto lightFrames = [this] { return FramesOf(0x12); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lightFrames() > 0; }, 5000));
+
+    sim.transport->Unplug(sim.keyboardNode);
+    sim.transport->Unplug(sim.keyboardReceiverNode);
+    Pass();
+    ASSERT_FALSE(page->IsConnected());
+    sim.keyboard->ClearReceivedFrames();
+    QTest::qWait(300);
+    EXPECT_EQ(lightFrames(), 0);
 }
 
 } // namespace
