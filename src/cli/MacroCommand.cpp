@@ -65,7 +65,8 @@ std::string Failure(int result) {
 
 } // namespace
 
-int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
     if (args.size() != 2) {
         err << "holtactl: usage: holtactl macro SLOT FILE.mac\n";
         return kExitUsage;
@@ -107,8 +108,9 @@ int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ost
     const std::uint8_t units = info[kInfoMacroUnits];
     const store::MacroImage image = macros.BuildMacroImage({0}, std::size_t{units} * devices::kMacroAreaUnit);
     if (image.status == store::MacroImageStatus::TooLarge) {
-        err << "holtactl: the macro does not fit the keyboard's macro area of " << units * devices::kMacroAreaUnit
-            << " bytes: " << image.surplusEvents << " events too many; nothing was sent\n";
+        err << "holtactl: the macro does not fit the keyboard's macro area of "
+            << units * devices::kMacroAreaUnit << " bytes: " << image.surplusEvents
+            << " events too many; nothing was sent\n";
         return kExitFailure;
     }
     if (image.status != store::MacroImageStatus::Built) {

@@ -3,10 +3,9 @@
 #include "store/JsonFileHelper.h"
 #include "store/MacroEvent.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -55,11 +54,13 @@ TEST(MacroCommand, WritesTheMacroIntoSlotZero) {
     ASSERT_EQ(RunMacro(session, {"0", file.string()}, out, err), kExitOk) << err.str();
     EXPECT_NE(out.str().find("image 30 bytes"), std::string::npos) << out.str();
     const auto area = session.Simulation()->keyboard->MacroArea();
-    const std::vector<std::uint8_t> expected{0xAA, 0x55, 30, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                             18,   0,    2,  0, 0, 0, 0x32, 0, 0x8A, 0x04, 0, 0, 0x0A, 0x04};
+    const std::vector<std::uint8_t> expected{0xAA, 0x55, 30,   0, 1,    0,    0,  0, 0,    0,
+                                             0,    0,    0,    0, 0,    0,    18, 0, 2,    0,
+                                             0,    0,    0x32, 0, 0x8A, 0x04, 0,  0, 0x0A, 0x04};
     ASSERT_GE(area.size(), expected.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(expected.size())),
-              expected);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+        expected);
     EXPECT_EQ(ReadAll(file), before) << "the macro file is only read";
 }
 
@@ -93,14 +94,13 @@ TEST_P(MacroCommandErrors, ExplainAndExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MacroCommandErrors,
-    ::testing::Values(BadCase{"NoFile", {"0", "/nonexistent/x.mac"}, kExitUsage},
-                      BadCase{"MissingFile", {"0"}, kExitUsage},
-                      BadCase{"ExtraArgument", {"0", "a.mac", "b"}, kExitUsage},
-                      BadCase{"NotAMacro", {"0", HOLTA_SOURCE_DATA_DIR "/DefaultData/Language.config"}, kExitFailure},
-                      BadCase{"NotAKeyboard", {"4", HOLTA_SOURCE_DATA_DIR "/../tests/cli/data/two_steps.mac"},
-                              kExitFailure},
-                      BadCase{"UnknownSlot", {"99", HOLTA_SOURCE_DATA_DIR "/../tests/cli/data/two_steps.mac"},
-                              kExitUsage}),
+    ::testing::Values(
+        BadCase{"NoFile", {"0", "/nonexistent/x.mac"}, kExitUsage}, BadCase{"MissingFile", {"0"}, kExitUsage},
+        BadCase{"ExtraArgument", {"0", "a.mac", "b"}, kExitUsage},
+        BadCase{"NotAMacro", {"0", HOLTA_SOURCE_DATA_DIR "/DefaultData/Language.config"}, kExitFailure},
+        BadCase{
+            "NotAKeyboard", {"4", HOLTA_SOURCE_DATA_DIR "/../tests/cli/data/two_steps.mac"}, kExitFailure},
+        BadCase{"UnknownSlot", {"99", HOLTA_SOURCE_DATA_DIR "/../tests/cli/data/two_steps.mac"}, kExitUsage}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -85,7 +85,8 @@ protected:
     }
     void FeedButton(CapturedButton button, bool down, std::int64_t at, std::optional<QPoint> where = {}) {
         m_now = at;
-        m_capture.FeedMouseButton(CapturedMouseButton{button, down, where.has_value(), where.value_or(QPoint()), at});
+        m_capture.FeedMouseButton(
+            CapturedMouseButton{button, down, where.has_value(), where.value_or(QPoint()), at});
     }
 
     Json::Value MacroList_() const { return store::ReadJsonFile(m_folder / "macro.config"); }

@@ -28,11 +28,11 @@ TEST_F(MacroEditorTest, RecordedSequenceReachesTheMacroImage) {
     EXPECT_FALSE(Find<QWidget>("macro_name_tab")->isEnabled());
     EXPECT_EQ(m_recordingCalls, std::vector<bool>{true});
 
-    FeedKey(0x1e, true, 1100);  // A
-    FeedKey(0x1e, true, 1130);  // A repeats while held
-    FeedKey(0x7f, true, 1140);  // no such key
+    FeedKey(0x1e, true, 1100); // A
+    FeedKey(0x1e, true, 1130); // A repeats while held
+    FeedKey(0x7f, true, 1140); // no such key
     FeedKey(0x1e, false, 1180);
-    FeedKey(0x2a, true, 1500);  // left Shift
+    FeedKey(0x2a, true, 1500); // left Shift
     FeedButton(CapturedButton::Left, true, 1600);
     FeedButton(CapturedButton::Left, false, 1650);
     FeedKey(0x2a, false, 1650 + 70000);
@@ -55,20 +55,20 @@ TEST_F(MacroEditorTest, RecordedSequenceReachesTheMacroImage) {
         0xAA, 0x55, 0x2E, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // header: 46 bytes, 1 macro
         0x12, 0x00,                                                       // block at 18
         0x06, 0x00, 0x00, 0x00,                                           // 6 steps
-        0x50, 0x00, 0x8A, 0x04, // A down, 80 ms
-        0x40, 0x01, 0x0A, 0x04, // A up, 320 ms
-        0x64, 0x00, 0x89, 0x02, // left Shift down, 100 ms
-        0x32, 0x00, 0x81, 0x01, // left button down, 50 ms
-        0xFF, 0xFF, 0x01, 0x01, // left button up, capped pause
-        0x00, 0x00, 0x09, 0x02, // left Shift up, last
+        0x50, 0x00, 0x8A, 0x04,                                           // A down, 80 ms
+        0x40, 0x01, 0x0A, 0x04,                                           // A up, 320 ms
+        0x64, 0x00, 0x89, 0x02,                                           // left Shift down, 100 ms
+        0x32, 0x00, 0x81, 0x01,                                           // left button down, 50 ms
+        0xFF, 0xFF, 0x01, 0x01,                                           // left button up, capped pause
+        0x00, 0x00, 0x09, 0x02,                                           // left Shift up, last
     };
     EXPECT_EQ(image.bytes, expected);
 }
 
 struct ModeCase {
     const char* name;
-    bool tickFixed;     // through the start button and "macro_check_time"
-    DelayMode mode;     // otherwise started with this mode
+    bool tickFixed; // through the start button and "macro_check_time"
+    DelayMode mode; // otherwise started with this mode
     const char* fixedText;
     const char* first;
     const char* second;
@@ -112,7 +112,8 @@ TEST_F(MacroEditorTest, FullListStopsRecordingAndSaysSo) {
     store::CMacroStore store(m_folder);
     const auto index = store.NewMacro();
     ASSERT_TRUE(index);
-    ASSERT_TRUE(store.SaveMacro(*index, std::vector<store::MacroEvent>(kMaxMacroEvents - 2, {10, 4, true, 5})));
+    ASSERT_TRUE(
+        store.SaveMacro(*index, std::vector<store::MacroEvent>(kMaxMacroEvents - 2, {10, 4, true, 5})));
     Open();
     m_panel->SelectMacro(0);
     ASSERT_EQ(EventList()->count(), kMaxMacroEvents - 2);

@@ -42,7 +42,8 @@ protected:
             ASSERT_TRUE(index);
             ASSERT_TRUE(macros.SaveMacro(*index, {{10, static_cast<std::uint8_t>(4 + i), true, 0}}));
         }
-        WriteProfile("first", {{Macro(2), kKeyA}, {Macro(3, 0x71) | 5, kKeyB}, {Macro(1), kKeyA}, {kKeyB, kKeyB}});
+        WriteProfile("first",
+                     {{Macro(2), kKeyA}, {Macro(3, 0x71) | 5, kKeyB}, {Macro(1), kKeyA}, {kKeyB, kKeyB}});
         WriteProfile("second", {{Macro(3), kKeyA}, {kLeftButton, kLeftButton}});
         WriteProfile("open", {{Macro(0), kKeyA}, {kKeyB, kKeyB}});
         Json::Value list(Json::objectValue);

@@ -1,5 +1,6 @@
 // The recording rules apart from the widgets: which keys become steps, where
 // they go and which step receives the measured gap.
+#include "editors/macro/MacroEventLabels.h"
 #include "editors/macro/MacroEventList.h"
 #include "editors/macro/MacroRecorder.h"
 
@@ -24,7 +25,7 @@ TEST(MacroRecorder, KeysBecomeKeyOrModifierSteps) {
     recorder.Start(DelayMode::Measured, 50, RecordVariant::Append, 0);
     EXPECT_EQ(recorder.FromKey(Key(0x1e, true, 1)), Step(10, 0x04, true)); // A: HID usage
     EXPECT_EQ(recorder.FromKey(Key(0x1e, false, 2)), Step(10, 0x04, false));
-    EXPECT_EQ(recorder.FromKey(Key(0x38, true, 3, true)), Step(9, 0x40, true)); // right Alt: modifier bit
+    EXPECT_EQ(recorder.FromKey(Key(0x38, true, 3, true)), Step(9, 0x40, true));  // right Alt: modifier bit
     EXPECT_EQ(recorder.FromKey(Key(0x1c, true, 4, true)), Step(10, 0x58, true)); // keypad Enter
     EXPECT_FALSE(recorder.FromKey(Key(0x7f, true, 5))) << "no key table row";
 }
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RecorderDelays,
                          ::testing::Values(DelayCase{"Measured", DelayMode::Measured, 300, 300, 0},
                                            DelayCase{"Fixed", DelayMode::Fixed, 300, 50, 50},
                                            DelayCase{"None", DelayMode::None, 300, 0, 0},
-                                           DelayCase{"LongPauseCaps", DelayMode::Measured, 65535 + 20000, 65535, 0},
+                                           DelayCase{"LongPauseCaps", DelayMode::Measured, 65535 + 20000,
+                                                     65535, 0},
                                            DelayCase{"JustBelowCap", DelayMode::Measured, 65534, 65534, 0},
                                            DelayCase{"ClockBackwards", DelayMode::Measured, -40, 0, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
@@ -103,9 +105,9 @@ TEST(MacroRecorder, InsertAfterKeepsRecordedOrder) {
     const RecordOutcome second = recorder.Record(list, Step(1, 1, false), 250);
     EXPECT_EQ(second.row, 3);
     EXPECT_EQ(second.delayReceiver, 2);
-    EXPECT_EQ(list.Events(), (std::vector<MacroEvent>{Step(10, 4, true, 10), Step(10, 5, true, 20),
-                                                       Step(1, 1, true, 150), Step(1, 1, false, 0),
-                                                       Step(10, 6, true, 30)}));
+    EXPECT_EQ(list.Events(),
+              (std::vector<MacroEvent>{Step(10, 4, true, 10), Step(10, 5, true, 20), Step(1, 1, true, 150),
+                                       Step(1, 1, false, 0), Step(10, 6, true, 30)}));
     EXPECT_EQ(list.Selected(), 3) << "the new step";
 }
 
@@ -116,9 +118,9 @@ TEST(MacroRecorder, InsertBeforeKeepsRecordedOrderAndSelection) {
     recorder.Start(DelayMode::Measured, 50, RecordVariant::InsertBefore, 0);
     (void)recorder.Record(list, Step(1, 1, true), 100);
     (void)recorder.Record(list, Step(1, 1, false), 250);
-    EXPECT_EQ(list.Events(), (std::vector<MacroEvent>{Step(10, 4, true, 10), Step(1, 1, true, 150),
-                                                       Step(1, 1, false, 0), Step(10, 5, true, 20),
-                                                       Step(10, 6, true, 30)}));
+    EXPECT_EQ(list.Events(),
+              (std::vector<MacroEvent>{Step(10, 4, true, 10), Step(1, 1, true, 150), Step(1, 1, false, 0),
+                                       Step(10, 5, true, 20), Step(10, 6, true, 30)}));
     EXPECT_EQ(list.Selected(), 3) << "still the step that was selected";
 }
 
@@ -181,6 +183,38 @@ TEST(MacroEventList, MovesCarryTheSelection) {
     EXPECT_EQ(list.Selected(), 0) << "a row moved from above shifts the selected one up";
     list.Remove(0);
     EXPECT_EQ(list.Selected(), -1);
+}
+
+struct LabelCase {
+    MacroEvent event;
+    const char* action;
+    const char* subject;
+    MacroEventLabels::Kind kind;
+};
+
+// What a row shows for each kind of step, as a saved macro is read back.
+TEST(MacroEventLabels, EveryStepKind) {
+    using Kind = MacroEventLabels::Kind;
+    const LabelCase cases[] = {
+        {Step(10, 0x04, true), "macro_action_down_text", "keyboard_key_A", Kind::Keyboard},
+        {Step(10, 0x58, false), "macro_action_up_text", "keyboard_key_Num Enter", Kind::Keyboard},
+        {Step(9, 0x02, true), "macro_action_down_text", "keyboard_key_LShift", Kind::Keyboard},
+        {Step(9, 0x80, false), "macro_action_up_text", "keyboard_key_RWin", Kind::Keyboard},
+        {Step(1, 0x10, true), "macro_action_down_text", "mouse_key_forward", Kind::Mouse},
+        {Step(1, 0x08, false), "macro_action_up_text", "mouse_key_back", Kind::Mouse},
+        {Step(4, 12, true), "mouse_move_to_left_text", "12", Kind::Distance},
+        {Step(4, 7, false), "mouse_move_to_right_text", "7", Kind::Distance},
+        {Step(5, 255, true), "mouse_move_to_up_text", "255", Kind::Distance},
+        {Step(5, 0, false), "mouse_move_to_down_text", "0", Kind::Distance},
+        {Step(10, 0xFF, true), "macro_action_down_text", "macro_action_unknown_text", Kind::Keyboard},
+        {Step(1, 0x20, true), "macro_action_down_text", "macro_action_unknown_text", Kind::Mouse},
+    };
+    for (const LabelCase& c : cases) {
+        const MacroEventLabels labels = LabelsFor(c.event);
+        EXPECT_EQ(labels.actionKey.toStdString(), c.action) << c.subject;
+        EXPECT_EQ(labels.subject.toStdString(), c.subject);
+        EXPECT_EQ(labels.kind, c.kind) << c.subject;
+    }
 }
 
 } // namespace

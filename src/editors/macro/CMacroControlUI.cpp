@@ -13,7 +13,6 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <chrono>
 
@@ -108,10 +107,13 @@ void CMacroControlUI::ConnectControls() {
     onClick("macro_btn_downbottom", [this] { MoveSelectedEvent(Move::Bottom); });
     onClick("macro_btn_delete", [this] { DeleteSelectedEvent(); });
     onClick("macro_btn_deleteall", [this] { DeleteAllEvents(); });
-    onClick("macro_inset_moveleftkey_btn", [this] { (void)InsertMouseMove(macro_type::kMoveHorizontal, true); });
-    onClick("macro_inset_moverightkey_btn", [this] { (void)InsertMouseMove(macro_type::kMoveHorizontal, false); });
+    onClick("macro_inset_moveleftkey_btn",
+            [this] { (void)InsertMouseMove(macro_type::kMoveHorizontal, true); });
+    onClick("macro_inset_moverightkey_btn",
+            [this] { (void)InsertMouseMove(macro_type::kMoveHorizontal, false); });
     onClick("macro_inset_moveupkey_btn", [this] { (void)InsertMouseMove(macro_type::kMoveVertical, true); });
-    onClick("macro_inset_movedownkey_btn", [this] { (void)InsertMouseMove(macro_type::kMoveVertical, false); });
+    onClick("macro_inset_movedownkey_btn",
+            [this] { (void)InsertMouseMove(macro_type::kMoveVertical, false); });
 
     connect(m_macroList, &QListWidget::currentRowChanged, this, &CMacroControlUI::OnMacroRowChanged);
     connect(m_eventList, &QListWidget::currentRowChanged, this, &CMacroControlUI::OnEventRowChanged);
@@ -246,8 +248,8 @@ void CMacroControlUI::DeleteMacro() {
     if (!m_store || index < 0 || IsRecording() || !Confirm(kDeleteQuestionKey)) {
         return;
     }
-    std::vector<store::KeyMapEntry> keys = m_page.currentKeys ? m_page.currentKeys()
-                                                              : std::vector<store::KeyMapEntry>{};
+    std::vector<store::KeyMapEntry> keys =
+        m_page.currentKeys ? m_page.currentKeys() : std::vector<store::KeyMapEntry>{};
     if (KeyListUsesMacro(keys, index) && !Confirm(kMacroInUseKey)) {
         return;
     }
@@ -385,9 +387,9 @@ void CMacroControlUI::EnsureRowViews() {
     const int height = std::max(m_eventList->visualItemRect(m_eventList->item(0)).height(), 1);
     const int top = m_eventList->verticalScrollBar()->value();
     const int first = std::max(top / height - kMargin, 0);
-    const int last = std::min(std::max((top + m_eventList->viewport()->height()) / height + kMargin,
-                                       first + kLeastRows),
-                              count - 1);
+    const int last =
+        std::min(std::max((top + m_eventList->viewport()->height()) / height + kMargin, first + kLeastRows),
+                 count - 1);
     for (int row = first; row <= last; ++row) {
         if (RowAt(row) == nullptr) {
             CreateRowView(row);
@@ -568,7 +570,8 @@ std::uint32_t CMacroControlUI::ReadFixedDelay() {
 }
 
 bool CMacroControlUI::StartRecording() {
-    return StartRecording(UsesRecordingTime() ? DelayMode::Fixed : DelayMode::Measured, RecordVariant::Append);
+    return StartRecording(UsesRecordingTime() ? DelayMode::Fixed : DelayMode::Measured,
+                          RecordVariant::Append);
 }
 
 bool CMacroControlUI::StartRecording(DelayMode mode, RecordVariant variant) {

@@ -4,7 +4,6 @@
 
 #include <QListWidget>
 #include <QMenu>
-
 #include <array>
 
 namespace holta::editors {
@@ -82,7 +81,8 @@ void CMacroControlUI::ShowActionMenu(const QPoint& globalPosition) {
         QAction* action = target->addAction(Text(textKey));
         action->setData(QString::fromLatin1(command));
     };
-    const auto delayMenu = [&](const char* titleKey, const char* measured, const char* fixed, const char* none) {
+    const auto delayMenu = [&](const char* titleKey, const char* measured, const char* fixed,
+                               const char* none) {
         QMenu* sub = menu.addMenu(Text(QString::fromLatin1(titleKey)));
         add(sub, QStringLiteral("macro_menu_measured_delay_text"), measured);
         add(sub, QStringLiteral("macro_menu_fixed_delay_text"), fixed);
@@ -100,7 +100,7 @@ void CMacroControlUI::ShowActionMenu(const QPoint& globalPosition) {
         QMenu* sub = buttons->addMenu(Text(QString::fromLatin1(entry.nameKey)));
         for (const char* suffix : {"_click", "_down", "_up"}) {
             commands.push_back(QByteArray(entry.prefix) + suffix);
-            const char* key = suffix[1] == 'c' ? "macro_action_click_text"
+            const char* key = suffix[1] == 'c'   ? "macro_action_click_text"
                               : suffix[1] == 'd' ? "macro_action_down_text"
                                                  : "macro_action_up_text";
             add(sub, QString::fromLatin1(key), commands.back().constData());

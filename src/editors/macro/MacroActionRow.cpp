@@ -9,7 +9,6 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVariant>
-
 #include <algorithm>
 
 namespace holta::editors {
@@ -73,8 +72,8 @@ bool MacroActionRow::eventFilter(QObject* watched, QEvent* event) {
 
 void MacroActionRow::Show(const store::MacroEvent& event, const TextResolver& text) {
     m_labels = LabelsFor(event);
-    m_action->setProperty("style", QString::fromLatin1(m_labels.down ? "macro_label_down_style"
-                                                                      : "macro_label_up_style"));
+    m_action->setProperty(
+        "style", QString::fromLatin1(m_labels.down ? "macro_label_down_style" : "macro_label_up_style"));
     m_subject->setProperty("style", QString::fromLatin1(StyleOf(m_labels)));
     // Dynamic properties feed the style sheet only after a re-polish.
     for (QWidget* label : {static_cast<QWidget*>(m_action), static_cast<QWidget*>(m_subject)}) {
@@ -86,9 +85,13 @@ void MacroActionRow::Show(const store::MacroEvent& event, const TextResolver& te
 }
 
 void MacroActionRow::Retranslate(const TextResolver& text) {
+    // The keys stay on the labels too, so the window's language pass finds
+    // them instead of taking a shown text ("Press") for a key.
+    const bool distance = m_labels.kind == MacroEventLabels::Kind::Distance;
+    m_action->setProperty("textKey", m_labels.actionKey);
+    m_subject->setProperty("textKey", distance ? QString() : m_labels.subject);
     m_action->setText(text(m_labels.actionKey));
-    m_subject->setText(m_labels.kind == MacroEventLabels::Kind::Distance ? m_labels.subject
-                                                                         : text(m_labels.subject));
+    m_subject->setText(distance ? m_labels.subject : text(m_labels.subject));
 }
 
 std::uint32_t MacroActionRow::DelayValue() const {

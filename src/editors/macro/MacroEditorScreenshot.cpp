@@ -3,7 +3,6 @@
 #include "editors/macro/CMacroControlUI.h"
 
 #include <QApplication>
-
 #include <array>
 
 namespace holta::editors {
@@ -51,7 +50,8 @@ QImage RenderMacroEditorScreenshot(const std::filesystem::path& userDeviceFolder
     for (const Step& step : steps) {
         now = step.atMs;
         if (step.kind == 0) {
-            capture.FeedKey(CapturedKey{platform::ScanKey{step.scanCode, step.extended}, step.down, false, now});
+            capture.FeedKey(
+                CapturedKey{platform::ScanKey{step.scanCode, step.extended}, step.down, false, now});
         } else {
             capture.FeedMouseButton(CapturedMouseButton{step.button, step.down, false, {}, now});
         }

@@ -26,7 +26,7 @@ struct ProfileRenumberResult {
 // The same for the stored key list of every profile named in the folder's
 // profile list. Files that are missing or hold no entry at `entryIndex` are
 // left alone (they hold no key that could point at a macro).
-[[nodiscard]] ProfileRenumberResult RenumberProfilesAfterMacroDeleted(const std::filesystem::path& userDeviceFolder,
-                                                                      int deleted, int entryIndex);
+[[nodiscard]] ProfileRenumberResult
+RenumberProfilesAfterMacroDeleted(const std::filesystem::path& userDeviceFolder, int deleted, int entryIndex);
 
 } // namespace holta::editors

@@ -38,8 +38,8 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name, const QString& value, i
     auto* edit = new QLineEdit(value, parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(digits);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFixedWidth(56);
     return edit;
@@ -123,9 +123,9 @@ void CMacroControlUI::BuildControls() {
     auto* stepButtons = new QHBoxLayout;
     stepButtons->setSpacing(6);
     const std::pair<const char*, const char*> stepButtonNames[] = {
-        {"macro_btn_uptop", "macro_btn_uptop_text"},     {"macro_btn_up", "macro_btn_up_text"},
-        {"macro_btn_down", "macro_btn_down_text"},       {"macro_btn_downbottom", "macro_btn_downbottom_text"},
-        {"macro_btn_delete", "macro_btn_delete_text"},   {"macro_btn_deleteall", "macro_btn_deleteall_text"},
+        {"macro_btn_uptop", "macro_btn_uptop_text"},   {"macro_btn_up", "macro_btn_up_text"},
+        {"macro_btn_down", "macro_btn_down_text"},     {"macro_btn_downbottom", "macro_btn_downbottom_text"},
+        {"macro_btn_delete", "macro_btn_delete_text"}, {"macro_btn_deleteall", "macro_btn_deleteall_text"},
     };
     for (const auto& [name, key] : stepButtonNames) {
         QPushButton* button = Button(m_actionTab, name);
@@ -165,7 +165,8 @@ void CMacroControlUI::BuildControls() {
     m_checkTime = new QCheckBox(m_actionLayout);
     m_checkTime->setObjectName(QStringLiteral("macro_check_time"));
     SetKeyText(m_checkTime, "macro_check_time_text");
-    m_fixedTimeEdit = NumberEdit(m_actionLayout, "macro_fixed_time_edit", QString::number(kInitialFixedDelay), 5);
+    m_fixedTimeEdit =
+        NumberEdit(m_actionLayout, "macro_fixed_time_edit", QString::number(kInitialFixedDelay), 5);
     auto* unit = new QLabel(m_actionLayout);
     unit->setProperty("role", QStringLiteral("muted"));
     SetKeyText(unit, "macro_fixed_time_unit_text");
@@ -248,7 +249,8 @@ void CMacroControlUI::ApplyStyle() {
             "QLabel { background: transparent; color: %6; }"
             "QLabel[role=\"heading\"] { font-weight: bold; }"
             "QLabel[role=\"muted\"] { color: %7; }"
-            "QListWidget { background: %5; color: %6; border: 1px solid %4; border-radius: 4px; outline: none; }"
+            "QListWidget { background: %5; color: %6; border: 1px solid %4; border-radius: 4px; outline: "
+            "none; }"
             "QListWidget::item { min-height: 30px; padding-left: 8px; border: none; }"
             "QListWidget::item:hover { background: %3; }"
             "QListWidget::item:selected { background: %8; color: %5; }"

@@ -22,7 +22,8 @@ std::uint8_t MacroButtonBit(CapturedButton button) {
     return 0x01;
 }
 
-void CMacroRecorder::Start(DelayMode mode, std::uint32_t fixedDelay, RecordVariant variant, std::int64_t nowMs) {
+void CMacroRecorder::Start(DelayMode mode, std::uint32_t fixedDelay, RecordVariant variant,
+                           std::int64_t nowMs) {
     m_mode = mode;
     m_variant = variant;
     SetFixedDelay(fixedDelay);
@@ -94,7 +95,8 @@ std::uint32_t CMacroRecorder::OwnDelay() const {
     return m_mode == DelayMode::Fixed ? m_fixedDelay : 0;
 }
 
-RecordOutcome CMacroRecorder::Record(CMacroEventList& list, const store::MacroEvent& event, std::int64_t timeMs) {
+RecordOutcome CMacroRecorder::Record(CMacroEventList& list, const store::MacroEvent& event,
+                                     std::int64_t timeMs) {
     RecordOutcome outcome;
     if (!m_recording) {
         return outcome;
