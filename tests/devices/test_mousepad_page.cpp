@@ -291,6 +291,22 @@ TEST_F(MousePadPageFixture, HandEditedProfileValuesAreClampedBeforeUse) {
     EXPECT_EQ(block[5], 1);
 }
 
+TEST_F(MousePadPageFixture, DefaultProfileReplacesTheValuesAndIsSaved) {
+    store::LightInfoRecord light = page->LightInfo();
+    light.selectItem = 4;
+    light.green = 17;
+    page->ApplyLightInfo(light);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(FileBytes(ProfilePath()).contains("\"Green\" : 17"));
+    QSignalSpy shown(page.get(), &CQuillonMousePadDevice::lightInfoChanged);
+    page->LoadDefaultProfile();
+    const store::LightInfoRecord back = page->LightInfo();
+    EXPECT_EQ(back.selectItem, 0);
+    EXPECT_EQ((std::array{back.red, back.green, back.blue}), (std::array<std::uint8_t, 3>{0, 255, 128}));
+    EXPECT_TRUE(FileBytes(ProfilePath()).contains("\"Green\" : 255"));
+    EXPECT_EQ(shown.count(), 1);
+}
+
 TEST_F(MousePadPageFixture, PictureZonesAreTheLightButtonsAndShowTheLeds) {
     MousePadPicture* picture = page->Picture();
     auto* panel = page->findChild<QWidget*>(QStringLiteral("SelectPanel"));

@@ -47,6 +47,7 @@ CQuillonMousePadDevice::CQuillonMousePadDevice(link::DevicePageRecord& record, s
 CQuillonMousePadDevice::~CQuillonMousePadDevice() { StopThreads(); }
 
 void CQuillonMousePadDevice::LoadProfile(const std::filesystem::path& file) {
+    m_profileChosen = true;
     m_profile.SetDefaultProfilePath(DefaultProfileFile());
     m_profile.SetProfilePath(file);
     if (!m_profile.LoadProfile(file).isObject()) {
@@ -56,6 +57,7 @@ void CQuillonMousePadDevice::LoadProfile(const std::filesystem::path& file) {
 }
 
 void CQuillonMousePadDevice::LoadSelectedProfile() {
+    m_profileChosen = true;
     store::CProfileList list(Kind(), UserFolder(), DefaultProfileFile());
     if (list.InitProfileList()) {
         if (const auto path = list.SelectedProfilePath()) {
@@ -63,15 +65,23 @@ void CQuillonMousePadDevice::LoadSelectedProfile() {
             return;
         }
     }
-    // No profile can be kept: show the defaults, which nothing will overwrite.
+    // No profile can be kept: the page shows the defaults and saves nothing.
     qCWarning(lcPadPage) << "no mouse pad profile could be selected; showing the defaults";
     m_profile.SetProfilePath({});
-    [[maybe_unused]] const Json::Value defaults = m_profile.LoadProfile(DefaultProfileFile());
+    if (std::filesystem::exists(DefaultProfileFile())) {
+        [[maybe_unused]] const Json::Value defaults = m_profile.LoadProfile(DefaultProfileFile());
+    }
     ApplyProfileToPage();
 }
 
 void CQuillonMousePadDevice::LoadDefaultProfile() {
     EnsureProfile();
+    // A missing default file would be created by the load: the shipped
+    // folder is never written.
+    if (!std::filesystem::exists(DefaultProfileFile())) {
+        qCWarning(lcPadPage) << "no default mouse pad profile";
+        return;
+    }
     [[maybe_unused]] const Json::Value defaults = m_profile.LoadProfile(DefaultProfileFile());
     if (!CommitProfile()) {
         qCWarning(lcPadPage) << "the default mouse pad profile could not be saved";
@@ -80,7 +90,7 @@ void CQuillonMousePadDevice::LoadDefaultProfile() {
 }
 
 void CQuillonMousePadDevice::EnsureProfile() {
-    if (m_profile.GetProfilePath().empty() && m_profile.CurrentEntry().isNull()) {
+    if (!m_profileChosen) {
         LoadSelectedProfile();
     }
 }

@@ -94,6 +94,7 @@ private:
     std::vector<std::uint8_t> m_modeCodes;
     PadSettingsBlock m_settings{};
     std::uint8_t m_activeProfile = 0;
+    bool m_profileChosen = false; // a profile (or the defaults) has been loaded
 
     // Used under the light-state lock.
     MousePadLightEngine m_engine;
