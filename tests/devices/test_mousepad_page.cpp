@@ -14,10 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace holta::devices {
 namespace {
@@ -305,6 +303,25 @@ TEST_F(MousePadPageFixture, DefaultProfileReplacesTheValuesAndIsSaved) {
     EXPECT_EQ((std::array{back.red, back.green, back.blue}), (std::array<std::uint8_t, 3>{0, 255, 128}));
     EXPECT_TRUE(FileBytes(ProfilePath()).contains("\"Green\" : 255"));
     EXPECT_EQ(shown.count(), 1);
+}
+
+TEST_F(MousePadPageFixture, SwitchingProfilesSendsTheNewLight) {
+    ReadAll();
+    const auto other = ProfilePath().parent_path() / "other.Json";
+    {
+        std::ofstream out(other);
+        out << R"({"Device":[{"LightInfo":{"SelectItem":2,"Light":3,"Speed":1,"Red":9,"Green":8,"Blue":7}}]})";
+    }
+    int result = link::kNoAnswer;
+    page->SwitchProfile(other, [&](int r) { result = r; });
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(result, link::kOk);
+    EXPECT_EQ(page->ProfileFile(), other);
+    const auto block = PadBlock();
+    EXPECT_EQ(block[1], CodeOf(2));
+    EXPECT_EQ(block[2], 3);
+    EXPECT_EQ(block[3], 3);
+    EXPECT_EQ((std::array{block[6], block[7], block[8]}), (std::array<std::uint8_t, 3>{9, 8, 7}));
 }
 
 TEST_F(MousePadPageFixture, PictureZonesAreTheLightButtonsAndShowTheLeds) {

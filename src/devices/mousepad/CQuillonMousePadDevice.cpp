@@ -44,7 +44,9 @@ CQuillonMousePadDevice::CQuillonMousePadDevice(link::DevicePageRecord& record, s
     [[maybe_unused]] const auto userFolder = UserFolder();
 }
 
-CQuillonMousePadDevice::~CQuillonMousePadDevice() { StopThreads(); }
+CQuillonMousePadDevice::~CQuillonMousePadDevice() {
+    StopThreads();
+}
 
 void CQuillonMousePadDevice::LoadProfile(const std::filesystem::path& file) {
     m_profileChosen = true;
@@ -89,13 +91,21 @@ void CQuillonMousePadDevice::LoadDefaultProfile() {
     ApplyProfileToPage();
 }
 
+void CQuillonMousePadDevice::SwitchProfile(const std::filesystem::path& file,
+                                           std::function<void(int result)> done) {
+    LoadProfile(file);
+    DownloadSettings(std::move(done));
+}
+
 void CQuillonMousePadDevice::EnsureProfile() {
     if (!m_profileChosen) {
         LoadSelectedProfile();
     }
 }
 
-bool CQuillonMousePadDevice::CommitProfile() { return m_profile.SaveProfile(); }
+bool CQuillonMousePadDevice::CommitProfile() {
+    return m_profile.SaveProfile();
+}
 
 void CQuillonMousePadDevice::ApplyProfileToPage() {
     m_modeCodes = PadModeCodes(
@@ -141,22 +151,21 @@ void CQuillonMousePadDevice::DownloadSettings(std::function<void(int result)> do
         return;
     }
     EnsureProfile();
-    const PadSettingsBlock block = BuildPadSettings(m_profile.ReadLightInfo(), m_activeProfile, m_settings, m_modeCodes);
+    const PadSettingsBlock block =
+        BuildPadSettings(m_profile.ReadLightInfo(), m_activeProfile, m_settings, m_modeCodes);
     link::CommandChannel& channel = Record().channel;
-    RunOnWorker<int>(
-        [&channel, block, onboard = m_activeProfile](std::stop_token) {
-            return WritePadSettings(channel, block, onboard);
-        },
-        [this, block, done = std::move(done)](int result) {
-            if (result == link::kOk) {
-                m_settings = block;
-            } else {
-                emit commandFailed(result, QStringLiteral("settings"));
-            }
-            if (done) {
-                done(result);
-            }
-        });
+    RunOnWorker<int>([&channel, block, onboard = m_activeProfile](
+                         std::stop_token) { return WritePadSettings(channel, block, onboard); },
+                     [this, block, done = std::move(done)](int result) {
+                         if (result == link::kOk) {
+                             m_settings = block;
+                         } else {
+                             emit commandFailed(result, QStringLiteral("settings"));
+                         }
+                         if (done) {
+                             done(result);
+                         }
+                     });
 }
 
 void CQuillonMousePadDevice::ReadSettingsFromDevice(std::function<void(int result)> done) {
@@ -180,7 +189,8 @@ void CQuillonMousePadDevice::ReadSettingsFromDevice(std::function<void(int resul
         });
 }
 
-void CQuillonMousePadDevice::TakeSettings(std::uint8_t activeProfile, const std::vector<std::uint8_t>& record) {
+void CQuillonMousePadDevice::TakeSettings(std::uint8_t activeProfile,
+                                          const std::vector<std::uint8_t>& record) {
     EnsureProfile();
     m_activeProfile = activeProfile;
     m_settings = PadSettingsFromRecord(record);
@@ -206,7 +216,8 @@ void CQuillonMousePadDevice::OnReadAll(const ReadAllOutcome& outcome) {
 
 void CQuillonMousePadDevice::OnDeviceEvent(std::uint16_t usage) {
     if (usage == kSyncRequest) {
-        QMetaObject::invokeMethod(this, [this] { emit synchronisationRequested(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit synchronisationRequested(); }, Qt::QueuedConnection);
     }
 }
 
@@ -234,7 +245,8 @@ std::chrono::milliseconds CQuillonMousePadDevice::LightPass(std::chrono::steady_
     if (!IsConnected()) {
         return kDisconnectedPause;
     }
-    const std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::int64_t ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     PadFrame frame{};
     bool send = false;
     std::int64_t pauseMs = kMinPassMs;
@@ -252,7 +264,8 @@ std::chrono::milliseconds CQuillonMousePadDevice::LightPass(std::chrono::steady_
         }
         if (stepped) {
             const auto leds = m_engine.Leds();
-            std::copy(leds.begin(), leds.begin() + static_cast<std::ptrdiff_t>(std::min(leds.size(), Leds().size())),
+            std::copy(leds.begin(),
+                      leds.begin() + static_cast<std::ptrdiff_t>(std::min(leds.size(), Leds().size())),
                       Leds().begin());
             MarkLedsChanged();
         }

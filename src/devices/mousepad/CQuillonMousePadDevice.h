@@ -6,7 +6,6 @@
 #include "store/BasicProfile.h"
 
 #include <QElapsedTimer>
-
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -35,7 +34,8 @@ public:
     static constexpr int kLedCount = kPadLedCount;
     static constexpr int kKeyCount = 0;
 
-    CQuillonMousePadDevice(link::DevicePageRecord& record, store::DataFolders folders, QWidget* parent = nullptr);
+    CQuillonMousePadDevice(link::DevicePageRecord& record, store::DataFolders folders,
+                           QWidget* parent = nullptr);
     ~CQuillonMousePadDevice() override;
 
     [[nodiscard]] MousePadPicture* Picture() const { return m_picture; }
@@ -52,6 +52,8 @@ public:
     void LoadProfile(const std::filesystem::path& file);
     void LoadSelectedProfile();
     void LoadDefaultProfile();
+    // Loads `file` and sends its light values to the pad; `done` gets the result.
+    void SwitchProfile(const std::filesystem::path& file, std::function<void(int result)> done = {});
     [[nodiscard]] std::filesystem::path ProfileFile() const { return m_profile.GetProfilePath(); }
     [[nodiscard]] store::CBasicProfiledata& Profile() { return m_profile; }
     // Shows what the profile holds: light values, light list, effect.

@@ -14,7 +14,9 @@ namespace {
 constexpr std::int64_t kPassMs = 2;
 } // namespace
 
-MousePadLightEngine::MousePadLightEngine() : m_state(kPadLedCount) { m_state.RestartRing(); }
+MousePadLightEngine::MousePadLightEngine() : m_state(kPadLedCount) {
+    m_state.RestartRing();
+}
 
 void MousePadLightEngine::Select(const store::LightInfoRecord& light) {
     const store::LightInfoRecord safe = ClampPadLight(light);

@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QResizeEvent>
-
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +51,7 @@ constexpr std::array<ZonePlace, kPadLedCount> kZonePlaces{{
 // Pad proportions (a large desk pad) and its parts, in shares of its height.
 constexpr qreal kAspect = 2.25;
 constexpr qreal kCornerShare = 0.075;
-constexpr qreal kStripShare = 0.028;   // thickness of the lit edge
+constexpr qreal kStripShare = 0.028; // thickness of the lit edge
 constexpr qreal kStripInsetShare = 0.018;
 constexpr qreal kZoneGapShare = 0.022; // dark gap between two zones
 constexpr qreal kMargin = 18.0;        // pixels round the pad for its glow and shadow
@@ -222,8 +221,8 @@ void MousePadPicture::paintEvent(QPaintEvent* /*event*/) {
 
     // The zones' light spread on rim and cloth.
     QPainterPath padPath;
-    padPath.addRoundedRect(m_pad.adjusted(-kMargin / 2, -kMargin / 2, kMargin / 2, kMargin / 2), radius + kMargin / 2,
-                           radius + kMargin / 2);
+    padPath.addRoundedRect(m_pad.adjusted(-kMargin / 2, -kMargin / 2, kMargin / 2, kMargin / 2),
+                           radius + kMargin / 2, radius + kMargin / 2);
     painter.save();
     painter.setClipPath(padPath);
     painter.setCompositionMode(QPainter::CompositionMode_Screen);

@@ -45,8 +45,9 @@ bool RenderMousePadPageScreenshot(const QString& file, const store::DataFolders&
     }
     const auto leds = engine.Leds();
     for (std::size_t i = 0; i < leds.size(); ++i) {
-        page.SetLedColour(static_cast<int>(i), leds[i].m_red | (leds[i].m_green << 8) | (leds[i].m_blue << 16) |
-                                                    (static_cast<std::uint32_t>(leds[i].m_brightness) << 24));
+        page.SetLedColour(static_cast<int>(i), leds[i].m_red | (leds[i].m_green << 8) |
+                                                   (leds[i].m_blue << 16) |
+                                                   (static_cast<std::uint32_t>(leds[i].m_brightness) << 24));
     }
     [[maybe_unused]] const bool drawn = page.SendLightFrame();
 
