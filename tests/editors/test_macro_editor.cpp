@@ -1,7 +1,10 @@
 #include "editors/MacroEditorFixture.h"
 #include "store/MacroStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -314,6 +317,48 @@ TEST_F(MacroEditorTest, ReplaceFromTheStepMenuKeepsTheDelay) {
     EXPECT_EQ(events[0]["Type"].asInt(), 9);
     EXPECT_EQ(events[0]["Button"].asInt(), 0x10);
     EXPECT_EQ(events[0]["Delay"].asString(), "50");
+}
+
+void CollectCommands(const QMenu* menu, QStringList& commands) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            CollectCommands(action->menu(), commands);
+        } else if (!action->isSeparator()) {
+            commands.append(action->data().toString());
+        }
+    }
+}
+
+// Every entry of the step menu is a command the editor runs.
+TEST_F(MacroEditorTest, StepMenuOffersEveryCommand) {
+    Open();
+    Click("macro_btn_name_add");
+    ASSERT_TRUE(m_panel->InsertMouseClick(CapturedButton::Left));
+    QStringList commands;
+    QTimer::singleShot(0, [&commands] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            CollectCommands(menu, commands);
+            menu->close();
+        }
+    });
+    m_panel->ShowActionMenu(QPoint(10, 10));
+    ASSERT_EQ(commands.size(), 22) << commands.join(u' ').toStdString();
+    int inserted = 0;
+    for (const QString& command : commands) {
+        if (command.startsWith(QStringLiteral("redio_")) || command == QStringLiteral("macro_action_edit")) {
+            m_panel->SelectEvent(0);
+            EXPECT_TRUE(m_panel->RunActionCommand(command)) << command.toStdString();
+            EXPECT_TRUE(m_panel->IsRecording());
+            m_panel->StopRecording();
+        } else {
+            m_panel->SelectEvent(0);
+            EXPECT_TRUE(m_panel->RunActionCommand(command)) << command.toStdString();
+            inserted += command.endsWith(QStringLiteral("_click")) ? 2 : 1;
+        }
+    }
+    EXPECT_EQ(inserted, 5 * 4);
+    EXPECT_EQ(MacroDocument(0)["Events"].size(), static_cast<Json::ArrayIndex>(2 + inserted));
+    EXPECT_FALSE(m_panel->RunActionCommand(QStringLiteral("no_such_command")));
 }
 
 TEST_F(MacroEditorTest, RecordingNeedsASelectedMacroAndACapture) {

@@ -77,33 +77,38 @@ void CMacroControlUI::ShowActionMenu(const QPoint& globalPosition) {
         return;
     }
     QMenu menu(this);
-    const auto add = [this](QMenu* target, const QString& textKey, const char* command) {
+    const auto add = [this](QMenu* target, const QString& textKey, const QString& command) {
         QAction* action = target->addAction(Text(textKey));
-        action->setData(QString::fromLatin1(command));
+        action->setData(command);
     };
     const auto delayMenu = [&](const char* titleKey, const char* measured, const char* fixed,
                                const char* none) {
         QMenu* sub = menu.addMenu(Text(QString::fromLatin1(titleKey)));
-        add(sub, QStringLiteral("macro_menu_measured_delay_text"), measured);
-        add(sub, QStringLiteral("macro_menu_fixed_delay_text"), fixed);
-        add(sub, QStringLiteral("macro_menu_no_delay_text"), none);
+        add(sub, QStringLiteral("macro_menu_measured_delay_text"), QString::fromLatin1(measured));
+        add(sub, QStringLiteral("macro_menu_fixed_delay_text"), QString::fromLatin1(fixed));
+        add(sub, QStringLiteral("macro_menu_no_delay_text"), QString::fromLatin1(none));
     };
     delayMenu("macro_menu_record_before_text", "redio_previous_record_time", "redio_previous_constant_time",
               "redio_previous_ignore_time");
     delayMenu("macro_menu_record_after_text", "redio_later_record_time", "redio_later_constant_time",
               "redio_later_ignore_time");
-    add(&menu, QStringLiteral("macro_menu_replace_text"), "macro_action_edit");
+    add(&menu, QStringLiteral("macro_menu_replace_text"), QStringLiteral("macro_action_edit"));
     menu.addSeparator();
     QMenu* buttons = menu.addMenu(Text(QStringLiteral("macro_menu_insert_button_text")));
-    std::vector<QByteArray> commands; // keeps the command texts alive for add()
+    struct ButtonAction {
+        const char* suffix;
+        const char* textKey;
+    };
+    constexpr std::array<ButtonAction, 3> kButtonActions{{
+        {"_click", "macro_action_click_text"},
+        {"_down", "macro_action_down_text"},
+        {"_up", "macro_action_up_text"},
+    }};
     for (const ButtonCommand& entry : kButtonCommands) {
         QMenu* sub = buttons->addMenu(Text(QString::fromLatin1(entry.nameKey)));
-        for (const char* suffix : {"_click", "_down", "_up"}) {
-            commands.push_back(QByteArray(entry.prefix) + suffix);
-            const char* key = suffix[1] == 'c'   ? "macro_action_click_text"
-                              : suffix[1] == 'd' ? "macro_action_down_text"
-                                                 : "macro_action_up_text";
-            add(sub, QString::fromLatin1(key), commands.back().constData());
+        for (const ButtonAction& action : kButtonActions) {
+            add(sub, QString::fromLatin1(action.textKey),
+                QString::fromLatin1(entry.prefix) + QString::fromLatin1(action.suffix));
         }
     }
     if (QAction* chosen = menu.exec(globalPosition)) {
