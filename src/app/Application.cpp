@@ -4,6 +4,8 @@
 #include "devicelink/hid/hidraw/HidrawTransport.h"
 #include "app/Screenshots.h"
 #include "controls/SkinImage.h"
+#include "editors/keyassign/KeyEditorScreenshot.h"
+#include "editors/macro/MacroEditorScreenshot.h"
 #include "shell/dialogs/AboutWnd.h"
 #include "shell/dialogs/DialogScreenshots.h"
 #include "shell/language/LanguageService.h"
@@ -11,7 +13,9 @@
 #include "shell/ui/UiLoader.h"
 
 #include <QLoggingCategory>
+#include <QDir>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 
 namespace holta::app {
 
@@ -98,9 +102,15 @@ bool Application::Start() {
     auto* sleep = new shell::SleepWatcher(m_window.get());
     connect(sleep, &shell::SleepWatcher::awakeChanged, m_window.get(), &shell::MainWindow::SetAwake);
     connect(&language, &shell::LanguageService::LanguageApplied, m_window.get(), &shell::MainWindow::Retranslate);
-    SetDialogScreenshotRenderer([](const QString& dir) {
+    SetDialogScreenshotRenderer([&language](const QString& dir) {
         shell::RenderDialogScreenshots(dir);
-        return true;
+        const auto text = [&language](const QString& key) { return language.Text(key); };
+        bool ok = editors::RenderKeyEditorScreenshots(dir, text);
+        // The macro editor fills a folder of its own with its sample macros.
+        QTemporaryDir macros;
+        const QImage macroEditor = editors::RenderMacroEditorScreenshot(macros.path().toStdString(), text);
+        ok &= !macroEditor.isNull() && macroEditor.save(QDir(dir).filePath(QStringLiteral("macro_editor.png")));
+        return ok;
     });
     connect(m_instance.get(), &SingleInstance::showRequested, m_window.get(),
             &shell::MainWindow::ShowFromInstanceMessage);

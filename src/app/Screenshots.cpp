@@ -6,6 +6,8 @@
 #include "devices/keyboard/KeyboardPicture.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CSelectPanelUI.h"
+#include "editors/lighting/CLightControlUI.h"
+#include "editors/lighting/LightEditorScreenshot.h"
 #include "editors/profile/CDeviceProfileUI.h"
 #include "editors/profile/ProfilePanelScreenshot.h"
 #include "shell/main/TrayController.h"
@@ -111,6 +113,15 @@ void DevicePages(Application& app, const QDir& out, std::shared_ptr<bool> failed
                  if (QTabWidget* tabs = view->FunctionTabs()) {
                      tabs->setCurrentIndex(1);
                      *failed |= !Save(window, out, QStringLiteral("keyboard_page_lighting.png"));
+                     if (editors::CLightControlUI* light = view->LightEditor()) {
+                         // Two other effects and the custom colour groups, shown only.
+                         *failed |= !editors::GrabLightEditorWithEffect(*light, 3)
+                                         .save(out.filePath(QStringLiteral("light_editor_wave.png")));
+                         *failed |= !editors::GrabLightEditorWithEffect(*light, 29)
+                                         .save(out.filePath(QStringLiteral("light_editor_audio.png")));
+                         *failed |= !editors::GrabCustomGroupEditor(*light)
+                                         .save(out.filePath(QStringLiteral("light_editor_custom_groups.png")));
+                     }
                      tabs->setCurrentIndex(2);
                      *failed |= !Save(window, out, QStringLiteral("keyboard_page_macros.png"));
                      tabs->setCurrentIndex(0);
@@ -119,6 +130,20 @@ void DevicePages(Application& app, const QDir& out, std::shared_ptr<bool> failed
              if (editors::CDeviceProfileUI* profiles = view->ProfilePanel()) {
                  const QImage open = editors::GrabProfilePanel(*profiles, true);
                  *failed |= open.isNull() || !open.save(out.filePath(QStringLiteral("profile_combo_open.png")));
+             }
+             // The mouse pad with its lighting editor, once its wave runs.
+             link::DevicePageRecord* pad = nullptr;
+             for (link::DevicePageRecord* record : app.Devices()->Pages()) {
+                 if (record->kind == static_cast<std::uint16_t>(link::DeviceKind::MousePad) && record->optionVisible) {
+                     pad = record;
+                 }
+             }
+             if (pad != nullptr) {
+                 window->SelectDevicePage(pad);
+             }
+             QTimer::singleShot(pad != nullptr ? 700 : 0, window, [&app, window, out, failed, next, pad] {
+             if (pad != nullptr) {
+                 *failed |= !Save(window, out, QStringLiteral("mouse_pad_page.png"));
              }
              sim::DefaultSimulation* sim = app.Simulation();
              if (sim == nullptr) {
@@ -142,6 +167,7 @@ void DevicePages(Application& app, const QDir& out, std::shared_ptr<bool> failed
                           next();
                       });
                   });
+             });
              });
          });
 }

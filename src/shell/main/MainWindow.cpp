@@ -133,6 +133,14 @@ void MainWindow::BuildRoutes() {
         }
     });
 
+    // A drag over the keyboard picture ended: the lighting editor paints the
+    // selected keys when the custom colours are shown.
+    Routes(QStringLiteral("click_select_end")).Add(QStringLiteral("SelectPanel"), [this](const Notification&) {
+        if (DevicePageView* view = CurrentView()) {
+            view->OnKeysSelected();
+        }
+    });
+
     RoutingTable& menu = Routes(QStringLiteral("menu"));
     menu.Add(QStringLiteral("exit"), [this](const Notification&) { RequestExit(); });
     menu.Add(QStringLiteral("about_menu"), [this](const Notification&) {
@@ -313,6 +321,10 @@ void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
     slot.record = record;
     slot.view = new DevicePageView(*record, MakePageServices(), m_deviceSwitch);
     m_deviceSwitch->addWidget(slot.view);
+    connect(slot.view, &DevicePageView::recordingChanged, this, [this](bool recording) {
+        // No switching to another device while a macro is being recorded.
+        m_deviceList->setEnabled(!recording);
+    });
     m_router.Attach(slot.view);
     if (m_services.applyTexts) {
         m_services.applyTexts(slot.view);
@@ -375,6 +387,7 @@ void MainWindow::DevicePageAttached(link::DevicePageRecord* record) {
 
 void MainWindow::DevicePageDetached(link::DevicePageRecord* record) {
     if (const DeviceSlot* slot = SlotFor(record)) {
+        slot->view->StopEditing();
         slot->option->SetVisible(false);
         slot->option->Select(false);
         slot->option->SetStatusText(ConnectionText(record));
@@ -393,6 +406,9 @@ void MainWindow::EventInterfaceOpened(link::DevicePageRecord* record, bool recei
 void MainWindow::DeviceReachability(int pageNumber, int reachable) {
     for (const DeviceSlot& slot : m_devices) {
         if (slot.record->pageNumber == pageNumber) {
+            if (reachable == 0) {
+                slot.view->StopEditing();
+            }
             slot.option->SetVisible(reachable != 0);
             slot.power->Show(reachable != 0 && slot.record->powerFlag);
         }

@@ -9,6 +9,7 @@
 #include "editors/macro/CMacroControlUI.h"
 #include "editors/profile/CDeviceProfileUI.h"
 #include "shell/pages/KeyboardEditorLinks.h"
+#include "shell/pages/MousePadEditorLinks.h"
 #include "shell/main/DevicePagePlaceholder.h"
 
 #include <QHBoxLayout>
@@ -66,13 +67,16 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices serv
     layout->addLayout(heading);
 
     const bool keyboard = link::IsKeyboardKind(record.kind);
-    if (keyboard) {
+    const bool mousePad = record.kind == static_cast<std::uint16_t>(link::DeviceKind::MousePad);
+    if (keyboard || mousePad) {
         m_profiles = new editors::CDeviceProfileUI(this);
         m_profiles->setObjectName(QStringLiteral("device_profile"));
         m_profiles->SetPrompts(m_services.profilePrompts);
         heading->addWidget(m_profiles);
+    }
+    if (keyboard) {
         m_page = new devices::CQuillonKeyboardDevice(record, folders, this);
-    } else if (record.kind == static_cast<std::uint16_t>(link::DeviceKind::MousePad)) {
+    } else if (mousePad) {
         m_page = new devices::CQuillonMousePadDevice(record, folders, this);
     } else {
         m_page = MakeGenericPage(record, folders, Text(QStringLiteral("device_page_note_text")), this);
@@ -84,6 +88,10 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices serv
         layout->addWidget(m_page, 5);
         BuildKeyboardEditors();
         layout->addWidget(m_tabs, 4);
+    } else if (mousePad) {
+        layout->addWidget(m_page, 4);
+        BuildMousePadEditors();
+        layout->addWidget(m_tabs, 3);
     } else {
         layout->addWidget(m_page, 1);
     }
@@ -151,6 +159,7 @@ void DevicePageView::BuildKeyboardEditors() {
     m_macroEditor->SetInputCapture(m_services.capture);
     editors::MacroPageLink link = MakeKeyboardMacroLink(keyboard);
     link.macroNamesChanged = [this](const QStringList&) { m_keyEditor->ReloadMacroList(); };
+    link.recordingChanged = [this](bool recording) { emit recordingChanged(recording); };
     m_macroEditor->SetPageLink(std::move(link));
     m_macroEditor->SetFolder(keyboard.UserFolder());
     m_macroEditor->LoadList();
@@ -164,6 +173,22 @@ void DevicePageView::BuildKeyboardEditors() {
     });
 }
 
+void DevicePageView::BuildMousePadEditors() {
+    auto& pad = *qobject_cast<devices::CQuillonMousePadDevice*>(m_page);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("device_function_switch"));
+    m_tabs->setDocumentMode(true);
+    m_lightLink = std::make_unique<MousePadLightEditorLink>(pad);
+    m_lightEditor = new editors::CLightControlUI(m_tabs);
+    m_lightEditor->SetPrompts(m_services.lightPrompts);
+    m_lightEditor->SetDataFolders(m_services.folders);
+    m_lightEditor->SetPage(m_lightLink.get());
+    m_tabs->addTab(m_lightEditor, Text(QStringLiteral("device_tab_lighting")));
+    connect(&pad, &devices::CQuillonMousePadDevice::lightInfoChanged, this, [this] {
+        m_lightEditor->SetPage(m_lightLink.get());
+    });
+}
+
 void DevicePageView::OnKeyClicked(int position) {
     if (m_keyEditor == nullptr) {
         return;
@@ -172,14 +197,34 @@ void DevicePageView::OnKeyClicked(int position) {
     m_keyEditor->SelectKey(position);
 }
 
+void DevicePageView::OnKeysSelected() {
+    if (m_lightEditor != nullptr && m_tabs != nullptr && m_tabs->currentWidget() == m_lightEditor) {
+        m_lightEditor->PaintSelectedKeys();
+    }
+}
+
+void DevicePageView::StopEditing() {
+    if (m_macroEditor != nullptr) {
+        m_macroEditor->StopRecording();
+    }
+    if (m_keyEditor != nullptr) {
+        m_keyEditor->StopCapture();
+    }
+}
+
 void DevicePageView::Retranslate() {
     if (m_tabs == nullptr) {
         return;
     }
-    m_tabs->setTabText(0, Text(QStringLiteral("device_tab_keys")));
-    m_tabs->setTabText(1, Text(QStringLiteral("device_tab_lighting")));
-    m_tabs->setTabText(2, Text(QStringLiteral("device_tab_macros")));
-    m_keyEditor->ApplyTexts();
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        QWidget* tab = m_tabs->widget(i);
+        const char* key = tab == m_keyEditor ? "device_tab_keys" : tab == m_macroEditor ? "device_tab_macros"
+                                                                                        : "device_tab_lighting";
+        m_tabs->setTabText(i, Text(QString::fromLatin1(key)));
+    }
+    if (m_keyEditor != nullptr) {
+        m_keyEditor->ApplyTexts();
+    }
     m_lightEditor->RefreshTexts();
 }
 
@@ -208,21 +253,28 @@ void DevicePageView::OnBusyChanged(bool busy) {
 }
 
 void DevicePageView::LoadSelectedProfile() {
-    auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
     const auto path = m_profiles->SelectedProfilePath();
-    if (keyboard != nullptr && path) {
+    if (!path) {
+        return;
+    }
+    if (auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page)) {
         keyboard->LoadProfile(*path);
+    } else if (auto* pad = qobject_cast<devices::CQuillonMousePadDevice*>(m_page)) {
+        pad->LoadProfile(*path);
     }
 }
 
 void DevicePageView::OnProfileSwitched(int index) {
-    auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
     const auto path = m_profiles->GetProfileFilePath(index);
-    if (keyboard == nullptr || !path) {
+    if (!path) {
         return;
     }
     SetStatus({});
-    keyboard->SwitchProfile(*path);
+    if (auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page)) {
+        keyboard->SwitchProfile(*path);
+    } else if (auto* pad = qobject_cast<devices::CQuillonMousePadDevice*>(m_page)) {
+        pad->SwitchProfile(*path);
+    }
 }
 
 } // namespace holta::shell

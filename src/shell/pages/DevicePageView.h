@@ -51,6 +51,10 @@ public:
 
     // A key of the picture was clicked: the key editor shows it.
     void OnKeyClicked(int position);
+    // Keys were selected by dragging over the picture.
+    void OnKeysSelected();
+    // The device went away: recording and key capture end.
+    void StopEditing();
     // Texts of the current language onto the editors.
     void Retranslate();
 
@@ -60,9 +64,14 @@ public:
     void SetStatus(const QString& text);
     [[nodiscard]] QString Status() const;
 
+signals:
+    // A macro recording started or ended: the window keeps the device while it runs.
+    void recordingChanged(bool recording);
+
 private:
     void OnBusyChanged(bool busy);
     void BuildKeyboardEditors();
+    void BuildMousePadEditors();
     void LoadSelectedProfile();
     void OnProfileSwitched(int index);
     [[nodiscard]] QString Text(const QString& key) const;
