@@ -1,6 +1,7 @@
 #include "cli/MacroCommand.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliFiles.h"
 #include "devices/keyboard/KeyboardDownloads.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
@@ -23,25 +24,9 @@ constexpr const char* kScratchGuid = "macro";
 // store builds the image exactly as the program does.
 class ScratchMacroFolder {
 public:
-    ScratchMacroFolder() {
-        char name[] = "/tmp/holtactl-macro-XXXXXX";
-        const char* made = mkdtemp(name);
-        if (made != nullptr) {
-            m_path = made;
-        }
-    }
-    ~ScratchMacroFolder() {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_path, ignored);
-        }
-    }
-    ScratchMacroFolder(const ScratchMacroFolder&) = delete;
-    ScratchMacroFolder& operator=(const ScratchMacroFolder&) = delete;
-
     // Puts `macroFile` in as macro 0. False when the folder or its files could not be made.
     [[nodiscard]] bool Hold(const fs::path& macroFile) const {
-        if (m_path.empty()) {
+        if (m_folder.Path().empty()) {
             return false;
         }
         Json::Value entry(Json::objectValue);
@@ -50,18 +35,14 @@ public:
         Json::Value list(Json::objectValue);
         list["MacroInfo"].append(entry);
         std::error_code ec;
-        fs::copy_file(macroFile, m_path / (std::string(kScratchGuid) + ".mac"), ec);
-        return !ec && store::WriteJsonFile(m_path / store::kMacroListFileName, list);
+        fs::copy_file(macroFile, m_folder.Path() / (std::string(kScratchGuid) + ".mac"), ec);
+        return !ec && store::WriteJsonFile(m_folder.Path() / store::kMacroListFileName, list);
     }
-    [[nodiscard]] const fs::path& Path() const { return m_path; }
+    [[nodiscard]] const fs::path& Path() const { return m_folder.Path(); }
 
 private:
-    fs::path m_path;
+    TemporaryFolder m_folder{"holtactl-macro"};
 };
-
-std::string Failure(int result) {
-    return std::string(link::ResultText(result)) + " (" + std::to_string(result) + ")";
-}
 
 } // namespace
 
@@ -101,7 +82,7 @@ int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ost
     link::CommandChannel& channel = page->channel;
     std::array<std::uint8_t, link::kDeviceInfoLength> info{};
     if (const int r = channel.ReadDeviceInfo(info); r != link::kOk) {
-        err << "holtactl: reading the keyboard failed: " << Failure(r) << '\n';
+        err << "holtactl: reading the keyboard failed: " << ResultLine(r) << '\n';
         return kExitFailure;
     }
     const store::CMacroStore macros(scratch.Path());
@@ -119,7 +100,7 @@ int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ost
     }
     const devices::MacroDownload download = devices::DownloadMacros(channel, macros, {0}, units);
     if (download.result != link::kOk || !download.sent) {
-        err << "holtactl: writing the macro failed: " << Failure(download.result) << '\n';
+        err << "holtactl: writing the macro failed: " << ResultLine(download.result) << '\n';
         return kExitFailure;
     }
     out << "macro: " << events.size() << " events written to macro slot 0 (image " << image.bytes.size()

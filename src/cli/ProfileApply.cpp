@@ -1,6 +1,7 @@
 #include "cli/ProfileApply.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliFiles.h"
 #include "devicelink/sequences/ReadSequences.h"
 #include "devices/keyboard/KeyboardProfileDownload.h"
 #include "store/DataFolders.h"
@@ -13,32 +14,6 @@
 #include <filesystem>
 
 namespace holta::cli {
-
-namespace {
-std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : self.parent_path();
-}
-
-// A folder of its own below the system's temporary folder, removed with it.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    TemporaryFolder() {
-        char name[] = "/tmp/holtactl-XXXXXX";
-        const char* made = mkdtemp(name);
-        path = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-};
-
-std::string Failure(int result) { return std::string(link::ResultText(result)) + " (" + std::to_string(result) + ")"; }
-} // namespace
 
 int RunProfile(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 3 || args[1] != "apply") {
@@ -69,7 +44,11 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
     // Loading fills in missing members and saves them: work on a copy so the
     // given file is only read.
     const TemporaryFolder scratch;
-    const std::filesystem::path copy = scratch.path / "profile.Json";
+    if (scratch.Path().empty()) {
+        err << "holtactl: no temporary folder\n";
+        return kExitFailure;
+    }
+    const std::filesystem::path copy = scratch.Path() / "profile.Json";
     std::error_code copyError;
     std::filesystem::copy_file(file, copy, copyError);
     if (copyError) {
@@ -88,7 +67,7 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
     link::CommandChannel& channel = page->channel;
     const link::ReadAllResult read = link::ReadAll(channel, page->kind);
     if (read.result != link::kOk) {
-        err << "holtactl: reading the keyboard failed: " << Failure(read.result) << '\n';
+        err << "holtactl: reading the keyboard failed: " << ResultLine(read.result) << '\n';
         return kExitFailure;
     }
     const devices::KeyboardMaps maps = devices::BuildKeyboardMaps(read);
@@ -108,7 +87,7 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
         return kExitFailure;
     }
     if (sent.result != link::kOk) {
-        err << "holtactl: downloading the " << sent.failedStage << " failed: " << Failure(sent.result) << '\n';
+        err << "holtactl: downloading the " << sent.failedStage << " failed: " << ResultLine(sent.result) << '\n';
         return kExitFailure;
     }
     out << "keys and macros: downloaded (" << image.keys.size() << " keys)\n";

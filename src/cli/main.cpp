@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
+#include "cli/LightCommand.h"
 #include "cli/MacroCommand.h"
 #include "cli/ProfileApply.h"
 #include "devicelink/Log.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     }
     if (options->command == "macro") {
         return RunMacro(session, options->arguments, std::cout, std::cerr);
+    }
+    if (options->command == "light") {
+        return RunLight(session, options->arguments, std::cout, std::cerr);
     }
     if (options->command == "keys") {
         return RunKeys(session, options->arguments, std::cout, std::cerr);

@@ -1,0 +1,112 @@
+#include "cli/CliCommands.h"
+#include "cli/LightCommand.h"
+#include "store/JsonFileHelper.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace holta::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user's data folder points at a folder of the test's own while it runs.
+struct UserDataFolder {
+    fs::path path = fs::temp_directory_path() / ("holtactl-light-test-" + std::to_string(::getpid()));
+    std::string previous;
+    bool hadPrevious = false;
+    UserDataFolder() {
+        fs::create_directories(path);
+        if (const char* value = std::getenv("XDG_DATA_HOME")) {
+            previous = value;
+            hadPrevious = true;
+        }
+        ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+    }
+    ~UserDataFolder() {
+        if (hadPrevious) {
+            ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+TEST(LightCommand, KeyboardGetsTheEffectAndTheProfileKeepsIt) {
+    UserDataFolder data;
+    CliSession session(true);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunLight(session, {"0", "3", "--color", "00ff80", "--brightness", "2", "--speed", "4"}, out, err),
+              kExitOk)
+        << err.str();
+    const auto record = session.Simulation()->keyboard->Settings(0, 26);
+    EXPECT_EQ(record[2], 2);      // brightness
+    EXPECT_EQ(record[3], 0);      // 4 - speed
+    EXPECT_EQ(record[6], 0x00);
+    EXPECT_EQ(record[7], 0xFF);
+    EXPECT_EQ(record[8], 0x80);
+
+    // The selected profile holds the same record.
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(data.path / "HOLTA-wvn52" / "keyboard")) {
+        if (entry.path().extension() == ".Json") {
+            const Json::Value light = store::ReadJsonFile(entry.path())["Device"][0]["LightInfo"];
+            EXPECT_EQ(light["SelectItem"].asInt(), 3);
+            EXPECT_EQ(light["Green"].asInt(), 255);
+            EXPECT_EQ(light["Speed"].asInt(), 4);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(LightCommand, MousePadTakesItsModes) {
+    UserDataFolder data;
+    CliSession session(true);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunLight(session, {"8", "2", "--color", "ff0000"}, out, err), kExitOk) << err.str();
+    EXPECT_NE(out.str().find("mode 2"), std::string::npos);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunLight(session, {"8", "12"}, out2, err2), kExitUsage);
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+};
+
+class LightArguments : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(LightArguments, AreRefusedBeforeAnythingIsSent) {
+    UserDataFolder data;
+    CliSession session(true);
+    session.Simulation()->keyboard->ClearReceivedFrames();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunLight(session, GetParam().args, out, err), GetParam().exitCode);
+    EXPECT_FALSE(err.str().empty());
+    EXPECT_TRUE(session.Simulation()->keyboard->ReceivedFrames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LightArguments,
+    ::testing::Values(BadArguments{"NoMode", {"0"}, kExitUsage},
+                      BadArguments{"ModeTooLarge", {"0", "31"}, kExitUsage},
+                      BadArguments{"ModeNotANumber", {"0", "wave"}, kExitUsage},
+                      BadArguments{"ShortColour", {"0", "3", "--color", "fff"}, kExitUsage},
+                      BadArguments{"ColourNotHex", {"0", "3", "--color", "gg0000"}, kExitUsage},
+                      BadArguments{"BrightnessTooHigh", {"0", "3", "--brightness", "5"}, kExitUsage},
+                      BadArguments{"NegativeSpeed", {"0", "3", "--speed", "-1"}, kExitUsage},
+                      BadArguments{"UnknownOption", {"0", "3", "--blink", "1"}, kExitUsage},
+                      BadArguments{"MissingValue", {"0", "3", "--speed"}, kExitUsage},
+                      BadArguments{"UnknownSlot", {"42", "3"}, kExitUsage},
+                      BadArguments{"NotLighted", {"10", "3"}, kExitFailure}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace holta::cli
