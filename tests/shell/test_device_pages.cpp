@@ -6,6 +6,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "devices/keyboard/KeyboardPicture.h"
 #include "editors/keyassign/CKeySetControlUI.h"
+#include "editors/lighting/CLightControlUI.h"
 #include "editors/profile/CDeviceProfileUI.h"
 #include "sim/FactoryLayout.h"
 #include "shell/main/DeviceBridge.h"
@@ -262,6 +263,43 @@ TEST_F(DevicePagesFixture, ClickedKeyOpensInTheKeyEditorAndItsSaveReachesTheKeyb
     EXPECT_EQ(table[3 * k + 1], 0x01);
     EXPECT_EQ(table[3 * k + 2], 0x04);
     EXPECT_FALSE(editor->ButtonsEnabled());
+}
+
+TEST_F(DevicePagesFixture, LightingEditorChangesReachTheKeyboardAtOnce) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    window->SelectDevicePage(keyboard);
+    DevicePageView* view = window->ViewFor(keyboard);
+    devices::CQuillonUSBDevice* page = view->Page();
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+    window->resize(1200, 860);
+    window->show();
+    view->FunctionTabs()->setCurrentIndex(1);
+    const auto onboard = qobject_cast<devices::CQuillonKeyboardDevice*>(page)->ActiveOnboardProfile();
+
+    // Brightness one step down with the keyboard's arrow key, colour cycle off:
+    // each is in the keyboard's settings record as soon as the page is idle.
+    auto* brightness = view->LightEditor()->findChild<QWidget*>(QStringLiteral("deng_light_slider"));
+    ASSERT_NE(brightness, nullptr);
+    const int before = sim.keyboard->Settings(onboard * 25U, 26)[2];
+    ASSERT_GT(before, 0);
+    QTest::keyClick(brightness, Qt::Key_Left);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    EXPECT_EQ(sim.keyboard->Settings(onboard * 25U, 26)[2], before - 1);
+
+    auto* cycle = view->LightEditor()->findChild<QAbstractButton*>(QStringLiteral("deng_7color_check"));
+    ASSERT_NE(cycle, nullptr);
+    const bool cycling = cycle->isChecked();
+    QTest::mouseClick(cycle, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    EXPECT_EQ(sim.keyboard->Settings(onboard * 25U, 26)[5], cycling ? 0 : 1);
+    // And the profile file holds what the keyboard holds.
+    const Json::Value light =
+        store::ReadJsonFile(qobject_cast<devices::CQuillonKeyboardDevice*>(page)->ProfileFile())["Device"][0]["LightInfo"];
+    EXPECT_EQ(light["Light"].asInt(), before - 1);
+    EXPECT_EQ(light["MultiColor"].asInt(), cycling ? 0 : 1);
 }
 
 } // namespace
