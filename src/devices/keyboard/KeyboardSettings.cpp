@@ -3,6 +3,7 @@
 #include "devicelink/discovery/DeviceTables.h"
 #include "devicelink/sequences/ReadSequences.h"
 #include "devices/keyboard/KeyboardTransfer.h"
+#include "devices/page/LightSettingsFields.h"
 
 #include <algorithm>
 
@@ -10,17 +11,10 @@ namespace holta::devices {
 
 namespace {
 
-// Byte positions of the record.
+using namespace lightfield;
+
+// Byte positions of the record past the shared light head.
 enum Field : std::size_t {
-    kActiveProfile = 0,
-    kMode = 1,
-    kBrightness = 2,
-    kInverseSpeed = 3,
-    kVariant = 4,
-    kMultiColour = 5,
-    kRed = 6,
-    kGreen = 7,
-    kBlue = 8,
     kZzccLedMode = 18,
     kWFlag = 19,
     kKey6Flag = 20,
@@ -31,12 +25,6 @@ enum Field : std::size_t {
 
 bool IsHostDriven(std::uint8_t mode) {
     return mode == kHostDrivenModeA || mode == kHostDrivenModeB;
-}
-
-// The keyboard stores 4 - speed; a speed outside 0-4 would wrap into a
-// meaningless byte, so both directions stay inside the range.
-std::uint8_t InverseSpeed(std::uint8_t value) {
-    return static_cast<std::uint8_t>(kMaxSpeed - std::min(value, kMaxSpeed));
 }
 
 } // namespace

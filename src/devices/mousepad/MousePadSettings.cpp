@@ -1,6 +1,7 @@
 #include "devices/mousepad/MousePadSettings.h"
 
 #include "devices/keyboard/KeyboardTransfer.h"
+#include "devices/page/LightSettingsFields.h"
 
 #include <algorithm>
 
@@ -8,22 +9,7 @@ namespace holta::devices {
 
 namespace {
 
-// Byte positions of the block.
-enum Field : std::size_t {
-    kActiveProfile = 0,
-    kMode = 1,
-    kBrightness = 2,
-    kInverseSpeed = 3,
-    kVariant = 4,
-    kMultiColour = 5,
-    kRed = 6,
-    kGreen = 7,
-    kBlue = 8,
-};
-
-std::uint8_t InverseSpeed(std::uint8_t value) {
-    return static_cast<std::uint8_t>(kPadTopSetting - std::min(value, kPadTopSetting));
-}
+using namespace lightfield;
 
 std::uint8_t Flag(std::uint8_t value) {
     return value != 0 ? 1 : 0;
