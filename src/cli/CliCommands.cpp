@@ -58,6 +58,18 @@ void PrintSlotHeader(std::ostream& out, const link::DeviceInterfaceInfo& slot, l
 }
 } // namespace
 
+link::DevicePageRecord* ConnectedKeyboard(CliSession& session, const std::string& slotArgument, const char* command,
+                                          std::ostream& err, int& exitCode) {
+    link::DeviceInterfaceInfo slot;
+    link::DevicePageRecord* page = ConnectedPage(session, {slotArgument}, err, exitCode, slot);
+    if (page != nullptr && !link::IsKeyboardKind(page->kind)) {
+        err << "holtactl: " << command << " is available for keyboards only\n";
+        exitCode = kExitFailure;
+        return nullptr;
+    }
+    return page;
+}
+
 int RunList(CliSession& session, std::ostream& out, std::ostream& /*err*/) {
     session.Discover();
     const auto slots = session.Slots().Snapshot();

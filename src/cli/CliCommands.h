@@ -18,6 +18,11 @@ inline constexpr int kExitUsage = 2;     // bad arguments, unknown slot
 link::DevicePageRecord* ConnectedPage(CliSession& session, const std::vector<std::string>& args, std::ostream& err,
                                       int& exitCode, link::DeviceInterfaceInfo& slotInfo);
 
+// The same for a command that only keyboards have: a page of another kind
+// is refused with "<command> is available for keyboards only" and kExitFailure.
+link::DevicePageRecord* ConnectedKeyboard(CliSession& session, const std::string& slotArgument, const char* command,
+                                          std::ostream& err, int& exitCode);
+
 int RunList(CliSession& session, std::ostream& out, std::ostream& err);
 int RunInfo(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunKeys(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -65,14 +65,9 @@ int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ost
         return kExitFailure;
     }
     int exitCode = kExitOk;
-    link::DeviceInterfaceInfo slot;
-    link::DevicePageRecord* page = ConnectedPage(session, {args[0]}, err, exitCode, slot);
+    link::DevicePageRecord* page = ConnectedKeyboard(session, args[0], "macro", err, exitCode);
     if (page == nullptr) {
         return exitCode;
-    }
-    if (!link::IsKeyboardKind(page->kind)) {
-        err << "holtactl: macro is available for keyboards only\n";
-        return kExitFailure;
     }
     const ScratchMacroFolder scratch;
     if (!scratch.Hold(file)) {

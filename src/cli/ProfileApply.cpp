@@ -26,14 +26,9 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
         return kExitUsage;
     }
     int exitCode = kExitOk;
-    link::DeviceInterfaceInfo slot;
-    link::DevicePageRecord* page = ConnectedPage(session, {args[0]}, err, exitCode, slot);
+    link::DevicePageRecord* page = ConnectedKeyboard(session, args[0], "profile apply", err, exitCode);
     if (page == nullptr) {
         return exitCode;
-    }
-    if (!link::IsKeyboardKind(page->kind)) {
-        err << "holtactl: profile apply is available for keyboards only\n";
-        return kExitFailure;
     }
 
     const Json::Value document = store::ReadJsonFile(file);
