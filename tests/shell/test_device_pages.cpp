@@ -302,5 +302,16 @@ TEST_F(DevicePagesFixture, LightingEditorChangesReachTheKeyboardAtOnce) {
     EXPECT_EQ(light["MultiColor"].asInt(), cycling ? 0 : 1);
 }
 
+TEST_F(DevicePagesFixture, PreviewRestsWhileTheWindowIsHidden) {
+    Pass();
+    devices::CQuillonUSBDevice* page = window->ViewFor(PageOf(kKeyboard))->Page();
+    EXPECT_FALSE(page->PreviewAllowed()) << "the window starts hidden";
+    window->show();
+    EXPECT_TRUE(page->PreviewAllowed());
+    window->hide();
+    EXPECT_FALSE(page->PreviewAllowed());
+    EXPECT_FALSE(page->SendLightFrame());
+}
+
 } // namespace
 } // namespace holta::shell

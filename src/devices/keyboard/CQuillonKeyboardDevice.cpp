@@ -315,7 +315,8 @@ void CQuillonKeyboardDevice::SetHostValues(std::span<const std::int32_t> values)
 bool CQuillonKeyboardDevice::SendLightFrame() {
     // Drawing the whole board costs milliseconds: the preview is redrawn at
     // most about 30 times a second, however fast the effect steps.
-    if (!isVisible() || (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) ||
+    if (!isVisible() || !PreviewAllowed() ||
+        (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) ||
         !TakeLedChange()) {
         return false;
     }

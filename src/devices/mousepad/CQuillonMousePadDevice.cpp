@@ -223,8 +223,8 @@ void CQuillonMousePadDevice::OnDeviceEvent(std::uint16_t usage) {
 
 bool CQuillonMousePadDevice::SendLightFrame() {
     // The preview follows the effect at most about 30 times a second.
-    if (!isVisible() || (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) ||
-        !TakeLedChange()) {
+    if (!isVisible() || !PreviewAllowed() ||
+        (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) || !TakeLedChange()) {
         return false;
     }
     m_previewClock.start();

@@ -204,7 +204,7 @@ bool CQuillonUSBDevice::IsReceiverLinkUp() {
 }
 
 bool CQuillonUSBDevice::SendLightFrame() {
-    if (!isVisible() || !TakeLedChange()) {
+    if (!isVisible() || !m_previewAllowed || !TakeLedChange()) {
         return false;
     }
     std::vector<LedColour> leds;
@@ -265,6 +265,13 @@ std::chrono::milliseconds CQuillonUSBDevice::LightPass(std::chrono::steady_clock
         ++m_ledGeneration;
     }
     return m_hostEffect == HostEffect::Static || m_hostEffect == HostEffect::Off ? kIdleLightPause : kHostEffectPeriod;
+}
+
+void CQuillonUSBDevice::SetPreviewAllowed(bool allowed) {
+    m_previewAllowed = allowed;
+    if (allowed) {
+        m_lightWorker.Wake();
+    }
 }
 
 void CQuillonUSBDevice::showEvent(QShowEvent* event) {

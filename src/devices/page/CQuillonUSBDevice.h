@@ -106,6 +106,11 @@ public:
     // then sends nothing more. Called before the device records go away.
     void StopThreads();
 
+    // The window is minimised or hidden (false): the preview rests; effects
+    // streamed to the device go on.
+    void SetPreviewAllowed(bool allowed);
+    [[nodiscard]] bool PreviewAllowed() const { return m_previewAllowed; }
+
     // True while reads or downloads are queued or running.
     [[nodiscard]] bool IsBusy() const { return m_busy > 0; }
 
@@ -163,7 +168,7 @@ protected:
         return changed;
     }
     // Whether the window shows the page (the preview may rest otherwise).
-    [[nodiscard]] bool PreviewWanted() const { return m_previewWanted; }
+    [[nodiscard]] bool PreviewWanted() const { return m_previewWanted && m_previewAllowed; }
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -193,6 +198,7 @@ private:
     std::atomic<bool> m_receiverLinkUp{true};
     std::atomic<bool> m_linkQueryPending{false};
     std::atomic<bool> m_previewWanted{false};
+    std::atomic<bool> m_previewAllowed{true};
     bool m_powerStatusFlag = false;
     bool m_hostLightControl = false;
     int m_functionSwitch = 1;

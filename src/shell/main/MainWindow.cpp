@@ -330,6 +330,7 @@ void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
         m_services.applyTexts(slot.view);
     }
     devices::CQuillonUSBDevice* page = slot.view->Page();
+    page->SetPreviewAllowed(isVisible() && !isMinimized());
     slot.adapter = std::make_unique<PageEntryAdapter>(*page);
 
     slot.option = new editors::CDeviceOptionUI(m_deviceList);
@@ -522,7 +523,31 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         m_windowActive = isActiveWindow();
     }
+    if (event->type() == QEvent::WindowStateChange) {
+        UpdatePreviews();
+    }
     QWidget::changeEvent(event);
+}
+
+void MainWindow::UpdatePreviews() {
+    // Nobody sees the preview of a hidden or minimised window: the pages'
+    // light threads rest unless they stream to the device.
+    const bool shown = isVisible() && !isMinimized();
+    for (const DeviceSlot& slot : m_devices) {
+        if (slot.view != nullptr) {
+            slot.view->Page()->SetPreviewAllowed(shown);
+        }
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    UpdatePreviews();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    UpdatePreviews();
 }
 
 void MainWindow::enterEvent(QEnterEvent* event) {

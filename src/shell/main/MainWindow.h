@@ -119,6 +119,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -129,6 +131,7 @@ private:
     void OnCloseButton();
     void ToggleLightControl();
     void UpdateBanner();
+    void UpdatePreviews();
     void FitToScreen();
     void RaiseWindow();
     QString Text(const QString& key) const;
