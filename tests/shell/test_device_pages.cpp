@@ -313,5 +313,23 @@ TEST_F(DevicePagesFixture, PreviewRestsWhileTheWindowIsHidden) {
     EXPECT_FALSE(page->SendLightFrame());
 }
 
+TEST_F(DevicePagesFixture, LongDeviceWorkHoldsTheEditorsAndShowsTheRing) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    DevicePageView* view = window->ViewFor(keyboard);
+    devices::CQuillonUSBDevice* page = view->Page();
+    // Every answer takes a while: the read-all lasts well past the delay.
+    sim.keyboard->InjectFault({.kind = sim::SimFault::Kind::SlowAnswer, .onFrame = 1, .repeat = true, .delayMs = 40});
+    page->ReadAllFromDevice();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->BusyShown(); }, 5000));
+    EXPECT_FALSE(view->FunctionTabs()->isEnabled());
+    EXPECT_FALSE(view->ProfilePanel()->isEnabled());
+    sim.keyboard->ClearFaults();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 20000));
+    EXPECT_FALSE(view->BusyShown());
+    EXPECT_TRUE(view->FunctionTabs()->isEnabled());
+    EXPECT_TRUE(view->ProfilePanel()->isEnabled());
+}
+
 } // namespace
 } // namespace holta::shell

@@ -26,6 +26,7 @@ namespace {
 constexpr int kBusyRingSize = 22;
 constexpr int kBusyStepMs = 40;
 constexpr int kBusyStep = 4;
+constexpr int kBusyShowDelayMs = 150;
 
 // A page for kinds whose own page comes later: the device's state and
 // threads as for any device, with the heading's picture of it.
@@ -110,6 +111,9 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices serv
             SetStatus({});
         }
     });
+    m_busyDelay.setSingleShot(true);
+    m_busyDelay.setInterval(kBusyShowDelayMs);
+    connect(&m_busyDelay, &QTimer::timeout, this, [this] { ShowBusy(m_page->IsBusy()); });
     m_busyAnimation.setInterval(kBusyStepMs);
     connect(&m_busyAnimation, &QTimer::timeout, this,
             [this] { m_busyRing->setValue((m_busyRing->value() + kBusyStep) % (m_busyRing->maximum() + 1)); });
@@ -239,10 +243,26 @@ void DevicePageView::SetStatus(const QString& text) {
 
 QString DevicePageView::Status() const { return m_status->text(); }
 
+bool DevicePageView::BusyShown() const { return !m_busyRing->isHidden(); }
+
 void DevicePageView::OnBusyChanged(bool busy) {
-    // While the device works the profile cannot change under it.
+    // Short work (one settings record) ends before anyone could see it; only
+    // work that lasts shows the ring and holds the editors.
+    if (busy) {
+        m_busyDelay.start();
+    } else {
+        m_busyDelay.stop();
+        ShowBusy(false);
+    }
+}
+
+void DevicePageView::ShowBusy(bool busy) {
+    // While the device works the profile and the editors cannot change under it.
     if (m_profiles != nullptr) {
         m_profiles->setEnabled(!busy);
+    }
+    if (m_tabs != nullptr) {
+        m_tabs->setEnabled(!busy);
     }
     m_busyRing->setVisible(busy);
     if (busy) {

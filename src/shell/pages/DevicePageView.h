@@ -63,6 +63,8 @@ public:
     // The last command failure, or nothing.
     void SetStatus(const QString& text);
     [[nodiscard]] QString Status() const;
+    // The busy ring shows (and the editors are held) while the device works.
+    [[nodiscard]] bool BusyShown() const;
 
 signals:
     // A macro recording started or ended: the window keeps the device while it runs.
@@ -70,6 +72,7 @@ signals:
 
 private:
     void OnBusyChanged(bool busy);
+    void ShowBusy(bool busy);
     void BuildKeyboardEditors();
     void BuildMousePadEditors();
     void LoadSelectedProfile();
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<editors::KeyEditorPage> m_keyLink;
     std::unique_ptr<editors::LightEditorPage> m_lightLink;
     QTimer m_busyAnimation;
+    QTimer m_busyDelay;
     PageServices m_services;
 };
 
