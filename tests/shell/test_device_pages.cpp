@@ -331,5 +331,19 @@ TEST_F(DevicePagesFixture, LongDeviceWorkHoldsTheEditorsAndShowsTheRing) {
     EXPECT_TRUE(view->ProfilePanel()->isEnabled());
 }
 
+TEST_F(DevicePagesFixture, LightControlSwitchReachesEveryPageAndTheKeyboard) {
+    Pass();
+    auto* button = window->Control<QAbstractButton>(QStringLiteral("control_light_status"));
+    ASSERT_NE(button, nullptr);
+    button->click();   // off
+    button->click();   // on again: the keyboard hears that the host drives its lights
+    for (link::DevicePageRecord* record : manager->Pages()) {
+        EXPECT_TRUE(window->ViewFor(record)->Page()->HostLightControl());
+    }
+    devices::CQuillonUSBDevice* page = window->ViewFor(PageOf(kKeyboard))->Page();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.keyboard->HostLightControlled(); }, 5000));
+    EXPECT_FALSE(page->IsBusy());
+}
+
 } // namespace
 } // namespace holta::shell

@@ -178,6 +178,12 @@ void MainWindow::RequestExit() {
 
 void MainWindow::ToggleLightControl() {
     m_lightControl = !m_lightControl;
+    // Every page learns who drives the lights; a keyboard is told at once.
+    for (const DeviceSlot& slot : m_devices) {
+        if (slot.view != nullptr) {
+            slot.view->Page()->SetHostLightControl(m_lightControl);
+        }
+    }
     if (auto* button = Control<QPushButton>(QStringLiteral("control_light_status"))) {
         const QString key = m_lightControl ? QStringLiteral("light_control_on_text")
                                            : QStringLiteral("light_control_off_text");
