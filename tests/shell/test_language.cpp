@@ -175,6 +175,16 @@ TEST_F(LanguageServiceTest, SwitchingLanguageReappliesTextsFromTheirKeys) {
     EXPECT_EQ(window.missing->text(), QStringLiteral("no_such_key_text"));
 }
 
+TEST_F(LanguageServiceTest, FixedTextsAreNeverTakenForKeys) {
+    // A key legend that happens to spell a language key stays as it is.
+    KeyedWindow window;
+    auto* legend = new QPushButton(QStringLiteral("msg_cancel_text"), window.root.get());
+    legend->setProperty(kFixedTextProperty, true);
+    LanguageService::Instance().ApplyTo(window.root.get());
+    EXPECT_EQ(legend->text(), QStringLiteral("msg_cancel_text"));
+    EXPECT_EQ(window.button->text(), QStringLiteral("Cancel"));
+}
+
 TEST_F(LanguageServiceTest, AppliedLanguageIsStoredAndReadBack) {
     auto& service = LanguageService::Instance();
     for (int index : {1, 2, 0}) {

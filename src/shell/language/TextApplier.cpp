@@ -44,6 +44,9 @@ constexpr std::array<TextSlot, 5> kSlots{{
 }};
 
 void ApplyToWidget(QWidget* widget, const LanguageTexts& texts) {
+    if (widget->property(kFixedTextProperty).toBool()) {
+        return;
+    }
     for (const TextSlot& slot : kSlots) {
         if (!slot.applies(widget)) {
             continue;

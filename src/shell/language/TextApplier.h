@@ -21,6 +21,9 @@ inline constexpr const char* kTitleKeyProperty = "titleKey";
 inline constexpr const char* kPlaceholderKeyProperty = "placeholderKey";
 inline constexpr const char* kToolTipKeyProperty = "toolTipKey";
 inline constexpr const char* kWindowTitleKeyProperty = "windowTitleKey";
+// Set (true) on widgets whose text is what it shows, never a language key
+// (the legends of the device pictures' keys: "Z", "Tab").
+inline constexpr const char* kFixedTextProperty = "fixedText";
 
 // Gives every widget under `root` (root included) the texts of its keys: the
 // text of labels and buttons, group box titles, edit placeholders, tool tips

@@ -1,6 +1,8 @@
 #include "shell/pages/DevicePageView.h"
 
 #include "controls/CCircleProgressUI.h"
+#include "controls/CDeviceKeyButtonUI.h"
+#include "shell/language/TextApplier.h"
 #include "devicelink/discovery/DeviceTables.h"
 #include "devices/keyboard/CQuillonKeyboardDevice.h"
 #include "devices/mousepad/CQuillonMousePadDevice.h"
@@ -95,6 +97,10 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices serv
         layout->addWidget(m_tabs, 3);
     } else {
         layout->addWidget(m_page, 1);
+    }
+    // The picture's key legends are what they show, not language keys.
+    for (auto* key : m_page->findChildren<controls::CDeviceKeyButtonUI*>()) {
+        key->setProperty(kFixedTextProperty, true);
     }
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("device_page_status"));
