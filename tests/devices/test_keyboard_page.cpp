@@ -7,6 +7,7 @@
 #include "store/MacroImage.h"
 #include "store/MacroStore.h"
 #include "store/ProfileList.h"
+#include "device_page_fixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -18,62 +19,9 @@
 namespace holta::devices {
 namespace {
 
-constexpr auto kWorkerBound = std::chrono::seconds(15);
+using test::FileBytes;
 
-QByteArray FileBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The default simulation behind a device manager; the keyboard's page made
-// as the window makes it, with its profile in a temporary user folder.
-struct KeyboardPageFixture : ::testing::Test {
-    QTemporaryDir userData;
-    sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
-    link::InterfaceSlotList slotList;
-    std::unique_ptr<link::DeviceManager> manager;
-    std::unique_ptr<link::Discovery> discovery;
-    std::unique_ptr<CQuillonKeyboardDevice> page;
-    link::DevicePageRecord* record = nullptr;
-
-    store::DataFolders Folders() const {
-        return {HOLTA_SOURCE_DATA_DIR "/DefaultData", userData.path().toStdString(),
-                userData.filePath(QStringLiteral("config")).toStdString()};
-    }
-
-    void SetUp() override {
-        manager = std::make_unique<link::DeviceManager>(*sim.transport, slotList);
-        manager->CreateStartupPages();
-        discovery = std::make_unique<link::Discovery>(*sim.transport, slotList, *manager);
-        Pass();
-        for (link::DevicePageRecord* candidate : manager->Pages()) {
-            if (candidate->kind == static_cast<std::uint16_t>(link::DeviceKind::Keyboard)) {
-                record = candidate;
-            }
-        }
-        ASSERT_NE(record, nullptr);
-        record->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
-        page = std::make_unique<CQuillonKeyboardDevice>(*record, Folders());
-        page->LoadProfile(ProfilePath());
-    }
-    void TearDown() override {
-        page.reset();
-        discovery.reset();
-        manager.reset();
-    }
-    void Pass() { [[maybe_unused]] const bool settled = discovery->RunOnce(); }
-
-    std::filesystem::path ProfilePath() const {
-        return std::filesystem::path(userData.path().toStdString()) / "keyboard" / "test.Json";
-    }
-    bool WaitIdle() const {
-        return QTest::qWaitFor([this] { return !page->IsBusy(); }, static_cast<int>(kWorkerBound.count() * 1000));
-    }
-    void ReadAll() {
-        page->ReadAllFromDevice();
-        ASSERT_TRUE(page->IsBusy());
-        ASSERT_TRUE(WaitIdle());
-    }
+struct KeyboardPageFixture : test::DevicePageFixture<CQuillonKeyboardDevice, link::DeviceKind::Keyboard> {
     int FramesOf(std::uint8_t code) const {
         int count = 0;
         for (const auto& f : sim.keyboard->ReceivedFrames()) {

@@ -8,6 +8,7 @@
 #include "devices/mousepad/MousePadScreenshot.h"
 #include "devices/mousepad/MousePadSettings.h"
 #include "sim/SimTransport.h"
+#include "device_page_fixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,63 +21,9 @@
 namespace holta::devices {
 namespace {
 
-constexpr int kWorkerBoundMs = 15000;
+using test::FileBytes;
 
-QByteArray FileBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The default simulation behind a device manager; the pad's page made as the
-// window makes it, with its profile in a temporary user folder.
-struct MousePadPageFixture : ::testing::Test {
-    QTemporaryDir userData;
-    sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
-    link::InterfaceSlotList slotList;
-    std::unique_ptr<link::DeviceManager> manager;
-    std::unique_ptr<link::Discovery> discovery;
-    std::unique_ptr<CQuillonMousePadDevice> page;
-    link::DevicePageRecord* record = nullptr;
-
-    store::DataFolders Folders() const {
-        return {HOLTA_SOURCE_DATA_DIR "/DefaultData", userData.path().toStdString(),
-                userData.filePath(QStringLiteral("config")).toStdString()};
-    }
-
-    void SetUp() override {
-        manager = std::make_unique<link::DeviceManager>(*sim.transport, slotList);
-        manager->CreateStartupPages();
-        discovery = std::make_unique<link::Discovery>(*sim.transport, slotList, *manager);
-        Pass();
-        for (link::DevicePageRecord* candidate : manager->Pages()) {
-            if (candidate->kind == static_cast<std::uint16_t>(link::DeviceKind::MousePad)) {
-                record = candidate;
-            }
-        }
-        ASSERT_NE(record, nullptr);
-        ASSERT_TRUE(record->channel.IsConnected());
-        record->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
-        page = std::make_unique<CQuillonMousePadDevice>(*record, Folders());
-        page->LoadProfile(ProfilePath());
-    }
-    void TearDown() override {
-        page.reset();
-        discovery.reset();
-        manager.reset();
-    }
-    void Pass() { [[maybe_unused]] const bool settled = discovery->RunOnce(); }
-
-    std::filesystem::path ProfilePath() const {
-        return std::filesystem::path(userData.path().toStdString()) / "MousePad" / "test.Json";
-    }
-    bool WaitIdle() const {
-        return QTest::qWaitFor([this] { return !page->IsBusy(); }, kWorkerBoundMs);
-    }
-    void ReadAll() {
-        page->ReadAllFromDevice();
-        ASSERT_TRUE(page->IsBusy());
-        ASSERT_TRUE(WaitIdle());
-    }
+struct MousePadPageFixture : test::DevicePageFixture<CQuillonMousePadDevice, link::DeviceKind::MousePad> {
     std::vector<std::uint8_t> PadBlock() const { return sim.mousePad->Settings(0, kPadSettingsSize); }
     // The pad's code of a light mode, from the shipped effect list.
     std::uint8_t CodeOf(std::uint8_t mode) const { return page->ModeCodes().at(mode); }
