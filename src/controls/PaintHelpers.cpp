@@ -32,6 +32,11 @@ QColor MutedText() {
 QColor Accent() {
     return {0x00, 0xb2, 0xff};
 }
+
+QString StyleSheet(const QString& sheet) {
+    return sheet.arg(Window().name(), Surface().name(), Raised().name(), Border().name(), Deep().name(),
+                     Text().name(), MutedText().name(), Accent().name());
+}
 } // namespace theme
 
 QColor WithAlpha(QColor colour, int alpha) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -19,6 +20,11 @@ QColor Deep(); // shadows, recesses
 QColor Text();
 QColor MutedText();
 QColor Accent();
+
+// A style sheet written with the theme's colours as %1 to %8, in the order
+// above: window, surface, raised, border, deep, text, muted text, accent.
+// Placeholders from %9 on are left for the caller's own .arg().
+QString StyleSheet(const QString& sheet);
 } // namespace theme
 
 enum class ButtonLook { Normal, Hot, Pushed, Disabled };

@@ -301,36 +301,34 @@ KeySetControls BuildKeySetControls(QWidget& panel) {
 }
 
 QString KeySetStyleSheet() {
-    return QStringLiteral(
-               "#KeySetControlItem { background: %1; }"
-               "QWidget#keyset_layout { background: %2; border: 1px solid %4; border-radius: 6px; }"
-               "QWidget#keyset_rule { background: %4; }"
-               "QLabel { color: %6; background: transparent; }"
-               "QLabel[role=\"muted\"] { color: %7; }"
-               "QLabel#keyset_function_title { color: %8; font-weight: 600; }"
-               "QComboBox, QLineEdit { background: %5; color: %6; border: 1px solid %4; border-radius: 4px;"
-               "  min-height: 26px; max-height: 26px; padding: 0 8px; combobox-popup: 0; }"
-               "QComboBox:hover { background: %3; }"
-               "QComboBox:focus, QComboBox:on, QLineEdit:focus { border-color: %8; }"
-               "QComboBox::drop-down { border: none; width: 22px; }"
-               "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
-               "QComboBox QAbstractItemView::item { min-height: 26px; padding-left: 8px; border: none; }"
-               "QComboBox QAbstractItemView::item:hover { background: %3; }"
-               "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %4; outline: none;"
-               "  padding: 2px; }"
-               "QComboBox QAbstractItemView::item:selected { background: %8; color: %5; }"
-               "QLineEdit#keyset_keyboard_text_edit { font-weight: 600; }"
-               "QPushButton { background: %3; color: %6; border: 1px solid %4; border-radius: 4px;"
-               "  min-height: 28px; padding: 0 14px; }"
-               "QPushButton:hover { border-color: %8; }"
-               "QPushButton:disabled { color: %7; background: %2; }"
-               "QPushButton[role=\"modifier\"] { min-width: 54px; padding: 0 8px; }"
-               "QPushButton[role=\"modifier\"]:checked { background: %8; color: %5; border-color: %8; }"
-               "QPushButton[role=\"primary\"] { background: %8; color: %5; border-color: %8; font-weight: "
-               "600; }"
-               "QPushButton[role=\"primary\"]:disabled { background: %3; color: %7; border-color: %4; }")
-        .arg(theme::Window().name(), theme::Surface().name(), theme::Raised().name(), theme::Border().name(),
-             theme::Deep().name(), theme::Text().name(), theme::MutedText().name(), theme::Accent().name());
+    return theme::StyleSheet(QStringLiteral(
+        "#KeySetControlItem { background: %1; }"
+        "QWidget#keyset_layout { background: %2; border: 1px solid %4; border-radius: 6px; }"
+        "QWidget#keyset_rule { background: %4; }"
+        "QLabel { color: %6; background: transparent; }"
+        "QLabel[role=\"muted\"] { color: %7; }"
+        "QLabel#keyset_function_title { color: %8; font-weight: 600; }"
+        "QComboBox, QLineEdit { background: %5; color: %6; border: 1px solid %4; border-radius: 4px;"
+        "  min-height: 26px; max-height: 26px; padding: 0 8px; combobox-popup: 0; }"
+        "QComboBox:hover { background: %3; }"
+        "QComboBox:focus, QComboBox:on, QLineEdit:focus { border-color: %8; }"
+        "QComboBox::drop-down { border: none; width: 22px; }"
+        "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
+        "QComboBox QAbstractItemView::item { min-height: 26px; padding-left: 8px; border: none; }"
+        "QComboBox QAbstractItemView::item:hover { background: %3; }"
+        "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %4; outline: none;"
+        "  padding: 2px; }"
+        "QComboBox QAbstractItemView::item:selected { background: %8; color: %5; }"
+        "QLineEdit#keyset_keyboard_text_edit { font-weight: 600; }"
+        "QPushButton { background: %3; color: %6; border: 1px solid %4; border-radius: 4px;"
+        "  min-height: 28px; padding: 0 14px; }"
+        "QPushButton:hover { border-color: %8; }"
+        "QPushButton:disabled { color: %7; background: %2; }"
+        "QPushButton[role=\"modifier\"] { min-width: 54px; padding: 0 8px; }"
+        "QPushButton[role=\"modifier\"]:checked { background: %8; color: %5; border-color: %8; }"
+        "QPushButton[role=\"primary\"] { background: %8; color: %5; border-color: %8; font-weight: "
+        "600; }"
+        "QPushButton[role=\"primary\"]:disabled { background: %3; color: %7; border-color: %4; }"));
 }
 
 } // namespace holta::editors

@@ -233,54 +233,44 @@ void CMacroControlUI::BuildControls() {
 }
 
 void CMacroControlUI::ApplyStyle() {
-    const QString window = theme::Window().name();
-    const QString surface = theme::Surface().name();
-    const QString raised = theme::Raised().name();
-    const QString border = theme::Border().name();
-    const QString deep = theme::Deep().name();
-    const QString text = theme::Text().name();
-    const QString muted = theme::MutedText().name();
-    const QString accent = theme::Accent().name();
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(
-        QStringLiteral(
-            "#MacroControlItem { background: %1; }"
-            "QWidget[role=\"card\"] { background: %2; border: 1px solid %4; border-radius: 6px; }"
-            "QLabel { background: transparent; color: %6; }"
-            "QLabel[role=\"heading\"] { font-weight: bold; }"
-            "QLabel[role=\"muted\"] { color: %7; }"
-            "QListWidget { background: %5; color: %6; border: 1px solid %4; border-radius: 4px; outline: "
-            "none; }"
-            "QListWidget::item { min-height: 30px; padding-left: 8px; border: none; }"
-            "QListWidget::item:hover { background: %3; }"
-            "QListWidget::item:selected { background: %8; color: %5; }"
-            "QListWidget#macro_action_list::item { padding-left: 0; }"
-            "QListWidget#macro_action_list::item:selected { background: %3; border-left: 3px solid %8; }"
-            "QLineEdit { background: %5; color: %6; border: 1px solid %4; border-radius: 4px;"
-            "  min-height: 24px; padding: 0 6px; selection-background-color: %8; selection-color: %5; }"
-            "QLineEdit:focus { border-color: %8; }"
-            "QLineEdit:disabled, QPushButton:disabled, QCheckBox:disabled { color: %7; }"
-            "QLineEdit#macro_delay { background: #444444; min-height: 20px; max-height: 22px; }"
-            "QPushButton { background: %3; color: %6; border: 1px solid %4; border-radius: 4px;"
-            "  min-height: 26px; padding: 0 10px; }"
-            "QPushButton:hover { border-color: %8; }"
-            "QPushButton:pressed { background: %5; }"
-            "QPushButton[role=\"accent\"] { background: %8; color: %5; border-color: %8; }"
-            "QCheckBox { color: %6; spacing: 6px; }"
-            "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %4; border-radius: 3px;"
-            "  background: %5; }"
-            "QCheckBox::indicator:checked { background: %8; border-color: %8; }"
-            "QLabel[style=\"macro_label_down_style\"] { color: %8; }"
-            "QLabel[style=\"macro_label_up_style\"] { color: %7; }"
-            "QLabel[style=\"macro_label_keyboard_style\"] { color: %6; }"
-            "QLabel[style=\"macro_label_mouse_style\"] { color: #f5b942; }"
-            "QLabel[style=\"macro_label_text_style\"] { color: %6; }"
-            "QScrollBar:vertical { background: %5; width: 8px; margin: 0; }"
-            "QScrollBar::handle:vertical { background: %4; border-radius: 4px; min-height: 24px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-            "QMenu { background: %5; color: %6; border: 1px solid %4; }"
-            "QMenu::item:selected { background: %8; color: %5; }")
-            .arg(window, surface, raised, border, deep, text, muted, accent));
+    setStyleSheet(theme::StyleSheet(QStringLiteral(
+        "#MacroControlItem { background: %1; }"
+        "QWidget[role=\"card\"] { background: %2; border: 1px solid %4; border-radius: 6px; }"
+        "QLabel { background: transparent; color: %6; }"
+        "QLabel[role=\"heading\"] { font-weight: bold; }"
+        "QLabel[role=\"muted\"] { color: %7; }"
+        "QListWidget { background: %5; color: %6; border: 1px solid %4; border-radius: 4px; outline: "
+        "none; }"
+        "QListWidget::item { min-height: 30px; padding-left: 8px; border: none; }"
+        "QListWidget::item:hover { background: %3; }"
+        "QListWidget::item:selected { background: %8; color: %5; }"
+        "QListWidget#macro_action_list::item { padding-left: 0; }"
+        "QListWidget#macro_action_list::item:selected { background: %3; border-left: 3px solid %8; }"
+        "QLineEdit { background: %5; color: %6; border: 1px solid %4; border-radius: 4px;"
+        "  min-height: 24px; padding: 0 6px; selection-background-color: %8; selection-color: %5; }"
+        "QLineEdit:focus { border-color: %8; }"
+        "QLineEdit:disabled, QPushButton:disabled, QCheckBox:disabled { color: %7; }"
+        "QLineEdit#macro_delay { background: #444444; min-height: 20px; max-height: 22px; }"
+        "QPushButton { background: %3; color: %6; border: 1px solid %4; border-radius: 4px;"
+        "  min-height: 26px; padding: 0 10px; }"
+        "QPushButton:hover { border-color: %8; }"
+        "QPushButton:pressed { background: %5; }"
+        "QPushButton[role=\"accent\"] { background: %8; color: %5; border-color: %8; }"
+        "QCheckBox { color: %6; spacing: 6px; }"
+        "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %4; border-radius: 3px;"
+        "  background: %5; }"
+        "QCheckBox::indicator:checked { background: %8; border-color: %8; }"
+        "QLabel[style=\"macro_label_down_style\"] { color: %8; }"
+        "QLabel[style=\"macro_label_up_style\"] { color: %7; }"
+        "QLabel[style=\"macro_label_keyboard_style\"] { color: %6; }"
+        "QLabel[style=\"macro_label_mouse_style\"] { color: #f5b942; }"
+        "QLabel[style=\"macro_label_text_style\"] { color: %6; }"
+        "QScrollBar:vertical { background: %5; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: %4; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QMenu { background: %5; color: %6; border: 1px solid %4; }"
+        "QMenu::item:selected { background: %8; color: %5; }")));
 }
 
 void CMacroControlUI::Retranslate() {

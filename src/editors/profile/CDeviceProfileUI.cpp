@@ -128,37 +128,29 @@ void CDeviceProfileUI::BuildControls() {
 }
 
 void CDeviceProfileUI::ApplyStyle() {
-    const QString window = theme::Window().name();
-    const QString surface = theme::Surface().name();
-    const QString raised = theme::Raised().name();
-    const QString border = theme::Border().name();
-    const QString deep = theme::Deep().name();
-    const QString text = theme::Text().name();
-    const QString muted = theme::MutedText().name();
-    const QString accent = theme::Accent().name();
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(
-        QStringLiteral("#DeviceProfile { background: %1; }"
-                       "QComboBox#device_profile_combo, QLineEdit#device_profile_name_edit {"
-                       "  background: %2; color: %6; border: 1px solid %4; border-radius: 4px;"
-                       "  min-height: 24px; max-height: 24px; padding: 0 8px; combobox-popup: 0; }"
-                       "QComboBox#device_profile_combo:hover { background: %3; }"
-                       "QComboBox#device_profile_combo:focus, QComboBox#device_profile_combo:on,"
-                       "QLineEdit#device_profile_name_edit { border-color: %8; }"
-                       "QLineEdit#device_profile_name_edit { selection-background-color: %8;"
-                       "  selection-color: %5; }"
-                       "QComboBox#device_profile_combo::drop-down { border: none; width: 20px; }"
-                       "QComboBox#device_profile_combo::down-arrow { image: none; width: 0; height: 0; }"
-                       "QComboBox#device_profile_combo:disabled { color: %7; }"
-                       "QComboBox#device_profile_combo QAbstractItemView { background: %5; color: %6;"
-                       "  border: 1px solid %4; outline: none; padding: 2px; }"
-                       "QComboBox#device_profile_combo QAbstractItemView::item { min-height: %9px;"
-                       "  padding-left: 8px; border: none; }"
-                       "QComboBox#device_profile_combo QAbstractItemView::item:hover { background: %3; }"
-                       "QComboBox#device_profile_combo QAbstractItemView::item:selected {"
-                       "  background: %8; color: %5; }"
-                       "QToolTip { background: %5; color: %6; border: 1px solid %4; }")
-            .arg(window, surface, raised, border, deep, text, muted, accent)
+        theme::StyleSheet(
+            QStringLiteral("#DeviceProfile { background: %1; }"
+                           "QComboBox#device_profile_combo, QLineEdit#device_profile_name_edit {"
+                           "  background: %2; color: %6; border: 1px solid %4; border-radius: 4px;"
+                           "  min-height: 24px; max-height: 24px; padding: 0 8px; combobox-popup: 0; }"
+                           "QComboBox#device_profile_combo:hover { background: %3; }"
+                           "QComboBox#device_profile_combo:focus, QComboBox#device_profile_combo:on,"
+                           "QLineEdit#device_profile_name_edit { border-color: %8; }"
+                           "QLineEdit#device_profile_name_edit { selection-background-color: %8;"
+                           "  selection-color: %5; }"
+                           "QComboBox#device_profile_combo::drop-down { border: none; width: 20px; }"
+                           "QComboBox#device_profile_combo::down-arrow { image: none; width: 0; height: 0; }"
+                           "QComboBox#device_profile_combo:disabled { color: %7; }"
+                           "QComboBox#device_profile_combo QAbstractItemView { background: %5; color: %6;"
+                           "  border: 1px solid %4; outline: none; padding: 2px; }"
+                           "QComboBox#device_profile_combo QAbstractItemView::item { min-height: %9px;"
+                           "  padding-left: 8px; border: none; }"
+                           "QComboBox#device_profile_combo QAbstractItemView::item:hover { background: %3; }"
+                           "QComboBox#device_profile_combo QAbstractItemView::item:selected {"
+                           "  background: %8; color: %5; }"
+                           "QToolTip { background: %5; color: %6; border: 1px solid %4; }"))
             .arg(kItemHeight));
 }
 
