@@ -31,7 +31,6 @@ constexpr std::int64_t kMinPassMs = 8;
 constexpr int kMaxCatchUpSteps = 8;
 // Frames streamed to the keyboard: one per pass at most every 16 ms.
 constexpr std::int64_t kStreamPassMs = 16;
-constexpr qint64 kPreviewRedrawMs = 33;
 
 KeyboardLedMap NoLedMap() {
     KeyboardLedMap map{};
@@ -313,24 +312,12 @@ void CQuillonKeyboardDevice::SetHostValues(std::span<const std::int32_t> values)
 }
 
 bool CQuillonKeyboardDevice::SendLightFrame() {
-    // Drawing the whole board costs milliseconds: the preview is redrawn at
-    // most about 30 times a second, however fast the effect steps.
-    if (!isVisible() || !PreviewAllowed() ||
-        (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) ||
-        !TakeLedChange()) {
+    if (!TakePreviewTurn()) {
         return false;
     }
-    m_previewClock.start();
-    std::array<quint32, kKeyboardPicturePositions> colours{};
-    if (FunctionSwitchType() == 1) {
-        std::lock_guard lock(LightLock());
-        const auto& leds = Leds();
-        for (std::size_t j = 0; j < leds.size() && j < colours.size(); ++j) {
-            colours[j] = leds[j].m_red | (leds[j].m_green << 8) | (leds[j].m_blue << 16) |
-                         (static_cast<quint32>(leds[j].m_brightness) << 24);
-        }
-    }
-    m_picture->SetLedColours(colours);
+    // The keys are dark while the key panel is switched away from lighting.
+    m_picture->SetLedColours(FunctionSwitchType() == 1 ? PackedLeds<kKeyboardPicturePositions>()
+                                                       : std::array<quint32, kKeyboardPicturePositions>{});
     return true;
 }
 

@@ -6,8 +6,6 @@
 #include "devices/page/CQuillonUSBDevice.h"
 #include "store/KeyboardProfile.h"
 
-#include <QElapsedTimer>
-
 #include <functional>
 #include <optional>
 
@@ -107,7 +105,6 @@ private:
     // The effect the light thread steps; used under the light-state lock.
     KeyboardLightEngine m_engine;
     std::int64_t m_nextStepMs = 0;
-    QElapsedTimer m_previewClock;
     std::array<std::atomic<std::uint8_t>, 2> m_state{};
 };
 

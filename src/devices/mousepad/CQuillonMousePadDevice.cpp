@@ -22,7 +22,6 @@ constexpr std::int64_t kMinPassMs = 2;
 // An unchanged frame is sent again this often, so a pad that lost it (after
 // a settings write or a reset) shows the effect again.
 constexpr std::int64_t kRepeatFrameMs = 1000;
-constexpr qint64 kPreviewRedrawMs = 33;
 } // namespace
 
 CQuillonMousePadDevice::CQuillonMousePadDevice(link::DevicePageRecord& record, store::DataFolders folders,
@@ -222,22 +221,10 @@ void CQuillonMousePadDevice::OnDeviceEvent(std::uint16_t usage) {
 }
 
 bool CQuillonMousePadDevice::SendLightFrame() {
-    // The preview follows the effect at most about 30 times a second.
-    if (!isVisible() || !PreviewAllowed() ||
-        (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) || !TakeLedChange()) {
+    if (!TakePreviewTurn()) {
         return false;
     }
-    m_previewClock.start();
-    std::array<quint32, kPadLedCount> colours{};
-    {
-        std::lock_guard lock(LightLock());
-        const auto& leds = Leds();
-        for (std::size_t i = 0; i < leds.size() && i < colours.size(); ++i) {
-            colours[i] = leds[i].m_red | (leds[i].m_green << 8) | (leds[i].m_blue << 16) |
-                         (static_cast<quint32>(leds[i].m_brightness) << 24);
-        }
-    }
-    m_picture->SetLedColours(colours);
+    m_picture->SetLedColours(PackedLeds<kPadLedCount>());
     return true;
 }
 

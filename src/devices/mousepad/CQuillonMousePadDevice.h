@@ -5,7 +5,6 @@
 #include "devices/page/CQuillonUSBDevice.h"
 #include "store/BasicProfile.h"
 
-#include <QElapsedTimer>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -107,7 +106,6 @@ private:
 
     std::atomic<std::uint64_t> m_framesSent{0};
     std::atomic<std::uint64_t> m_framesFailed{0};
-    QElapsedTimer m_previewClock;
 };
 
 } // namespace holta::devices

@@ -16,6 +16,7 @@ constexpr std::size_t kReceiverByte = 3;
 // A light pass with nothing to do rests this long; a change wakes it early.
 constexpr std::chrono::milliseconds kIdleLightPause{250};
 constexpr std::chrono::milliseconds kHostEffectPeriod{20};
+constexpr qint64 kPreviewRedrawMs = 33;
 
 std::string PageName(const link::DevicePageRecord& record) {
     return std::string(link::KindName(record.kind)) + " page " + std::to_string(record.pageNumber);
@@ -114,8 +115,7 @@ std::uint32_t CQuillonUSBDevice::GetLedColour(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= m_leds.size()) {
         return 0;
     }
-    const LedColour& led = m_leds[index];
-    return led.m_red | (led.m_green << 8) | (led.m_blue << 16) | (static_cast<std::uint32_t>(led.m_brightness) << 24);
+    return PackLed(m_leds[index]);
 }
 
 void CQuillonUSBDevice::BeginBusy() {
@@ -201,6 +201,15 @@ bool CQuillonUSBDevice::IsReceiverLinkUp() {
         });
     }
     return m_receiverLinkUp;
+}
+
+bool CQuillonUSBDevice::TakePreviewTurn() {
+    if (!isVisible() || !m_previewAllowed ||
+        (m_previewClock.isValid() && m_previewClock.elapsed() < kPreviewRedrawMs) || !TakeLedChange()) {
+        return false;
+    }
+    m_previewClock.start();
+    return true;
 }
 
 bool CQuillonUSBDevice::SendLightFrame() {

@@ -9,6 +9,7 @@
 #include "store/DataFolders.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,11 @@ struct ReadAllOutcome {
     std::uint8_t activeProfile = 0;
     int settingsResult = link::kNoAnswer;
 };
+
+// An LED as one 32-bit value: red, green, blue, brightness from the low byte up.
+[[nodiscard]] constexpr std::uint32_t PackLed(const LedColour& led) {
+    return led.m_red | (led.m_green << 8) | (led.m_blue << 16) | (static_cast<std::uint32_t>(led.m_brightness) << 24);
+}
 
 // A device's page: the widget the main window shows for it and the owner of
 // its state (information block, key and light buttons, LED colours, light
@@ -167,6 +173,22 @@ protected:
         m_shownGeneration = generation;
         return changed;
     }
+    // True when the picture should show the LEDs now: the page is seen, the
+    // colours changed, and the last redraw is long enough ago. Drawing a
+    // whole device costs milliseconds, so the preview is redrawn at most
+    // about 30 times a second however fast the effect steps.
+    bool TakePreviewTurn();
+    // The LED colours packed, under the light-state lock; entries past the
+    // LED count stay 0.
+    template <std::size_t N>
+    [[nodiscard]] std::array<quint32, N> PackedLeds() const {
+        std::array<quint32, N> packed{};
+        std::lock_guard lock(m_lightMutex);
+        for (std::size_t i = 0; i < m_leds.size() && i < N; ++i) {
+            packed[i] = PackLed(m_leds[i]);
+        }
+        return packed;
+    }
     // Whether the window shows the page (the preview may rest otherwise).
     [[nodiscard]] bool PreviewWanted() const { return m_previewWanted && m_previewAllowed; }
 
@@ -194,6 +216,7 @@ private:
     std::vector<LedColour> m_leds;
     std::atomic<std::uint64_t> m_ledGeneration{0};
     std::uint64_t m_shownGeneration = 0;
+    QElapsedTimer m_previewClock;
 
     std::atomic<bool> m_receiverLinkUp{true};
     std::atomic<bool> m_linkQueryPending{false};
