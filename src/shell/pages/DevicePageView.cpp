@@ -142,11 +142,24 @@ DevicePageView::~DevicePageView() {
 
 QString DevicePageView::Text(const QString& key) const { return m_services.text ? m_services.text(key) : key; }
 
-void DevicePageView::BuildKeyboardEditors() {
-    auto& keyboard = *qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
+void DevicePageView::MakeFunctionTabs() {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("device_function_switch"));
     m_tabs->setDocumentMode(true);
+}
+
+void DevicePageView::AddLightEditor(std::unique_ptr<editors::LightEditorPage> link) {
+    m_lightLink = std::move(link);
+    m_lightEditor = new editors::CLightControlUI(m_tabs);
+    m_lightEditor->SetPrompts(m_services.lightPrompts);
+    m_lightEditor->SetDataFolders(m_services.folders);
+    m_lightEditor->SetPage(m_lightLink.get());
+    m_tabs->addTab(m_lightEditor, Text(QStringLiteral("device_tab_lighting")));
+}
+
+void DevicePageView::BuildKeyboardEditors() {
+    auto& keyboard = *qobject_cast<devices::CQuillonKeyboardDevice*>(m_page);
+    MakeFunctionTabs();
 
     m_keyLink = std::make_unique<KeyboardKeyEditorLink>(keyboard);
     m_keyEditor = new editors::CKeySetControlUI(m_tabs);
@@ -156,12 +169,7 @@ void DevicePageView::BuildKeyboardEditors() {
     m_keyEditor->LinkPage(m_keyLink.get());
     m_tabs->addTab(m_keyEditor, Text(QStringLiteral("device_tab_keys")));
 
-    m_lightLink = std::make_unique<KeyboardLightEditorLink>(keyboard);
-    m_lightEditor = new editors::CLightControlUI(m_tabs);
-    m_lightEditor->SetPrompts(m_services.lightPrompts);
-    m_lightEditor->SetDataFolders(m_services.folders);
-    m_lightEditor->SetPage(m_lightLink.get());
-    m_tabs->addTab(m_lightEditor, Text(QStringLiteral("device_tab_lighting")));
+    AddLightEditor(std::make_unique<KeyboardLightEditorLink>(keyboard));
 
     m_macroEditor = new editors::CMacroControlUI(m_tabs);
     m_macroEditor->SetTextResolver(m_services.text);
@@ -171,8 +179,7 @@ void DevicePageView::BuildKeyboardEditors() {
     link.macroNamesChanged = [this](const QStringList&) { m_keyEditor->ReloadMacroList(); };
     link.recordingChanged = [this](bool recording) { emit recordingChanged(recording); };
     m_macroEditor->SetPageLink(std::move(link));
-    m_macroEditor->SetFolder(keyboard.UserFolder());
-    m_macroEditor->LoadList();
+    m_macroEditor->SetFolder(keyboard.UserFolder());   // reads the macro list
     m_tabs->addTab(m_macroEditor, Text(QStringLiteral("device_tab_macros")));
 
     // A profile of its own for each: the editors show the page again.
@@ -185,15 +192,8 @@ void DevicePageView::BuildKeyboardEditors() {
 
 void DevicePageView::BuildMousePadEditors() {
     auto& pad = *qobject_cast<devices::CQuillonMousePadDevice*>(m_page);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("device_function_switch"));
-    m_tabs->setDocumentMode(true);
-    m_lightLink = std::make_unique<MousePadLightEditorLink>(pad);
-    m_lightEditor = new editors::CLightControlUI(m_tabs);
-    m_lightEditor->SetPrompts(m_services.lightPrompts);
-    m_lightEditor->SetDataFolders(m_services.folders);
-    m_lightEditor->SetPage(m_lightLink.get());
-    m_tabs->addTab(m_lightEditor, Text(QStringLiteral("device_tab_lighting")));
+    MakeFunctionTabs();
+    AddLightEditor(std::make_unique<MousePadLightEditorLink>(pad));
     connect(&pad, &devices::CQuillonMousePadDevice::lightInfoChanged, this, [this] {
         m_lightEditor->SetPage(m_lightLink.get());
     });

@@ -73,6 +73,8 @@ signals:
 private:
     void OnBusyChanged(bool busy);
     void ShowBusy(bool busy);
+    void MakeFunctionTabs();
+    void AddLightEditor(std::unique_ptr<editors::LightEditorPage> link);
     void BuildKeyboardEditors();
     void BuildMousePadEditors();
     void LoadSelectedProfile();
