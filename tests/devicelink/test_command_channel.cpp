@@ -2,6 +2,8 @@
 #include "support/SimFixture.h"
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 namespace holta::test {
@@ -252,6 +254,48 @@ TEST_F(ChannelTest, LightFramesAreDroppedWhileAnotherExchangeRuns) {
     slow.join();
     EXPECT_EQ(slowResult, link::kOk);
     EXPECT_TRUE(FramesWithCode(*sim.keyboard, 0x12).empty());
+}
+
+// A host effect streams light frames while the page's worker sends commands:
+// no light frame may go out between a command's request and its answer and
+// take that answer, so not one command fails.
+TEST_F(ChannelTest, CommandsWhileLightFramesStreamAllSucceed) {
+    ConnectWired();
+    const auto lightBefore = sim.keyboard->LightFrame();
+    std::atomic<bool> stop{false};
+    std::atomic<int> streamFailures{0};
+    std::thread streamer([&] {
+        std::vector<std::uint8_t> frame(510);
+        for (std::uint8_t value = 1; !stop; value = static_cast<std::uint8_t>(value % 250 + 1)) {
+            std::fill(frame.begin(), frame.end(), value);
+            if (channel.StreamLightFrame(frame) != link::kOk) {
+                ++streamFailures;
+            }
+        }
+    });
+    int commands = 0;
+    std::vector<std::string> failures;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end && failures.size() < 5) {
+        std::array<std::uint8_t, 34> info{};
+        std::array<std::uint8_t, 6> power{};
+        std::array<std::uint8_t, 26> settings{};
+        const int results[] = {channel.BeginTransfer(), channel.ReadDeviceInfo(info),
+                               channel.ReadPowerStatus(power, 0), channel.ReadSettings(settings, 0)};
+        for (int r : results) {
+            ++commands;
+            if (r != link::kOk) {
+                failures.push_back("command " + std::to_string(commands) + " gave " + std::to_string(r));
+            }
+        }
+    }
+    stop = true;
+    streamer.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << commands << " commands failed, first: "
+                                  << (failures.empty() ? "" : failures.front());
+    EXPECT_EQ(streamFailures, 0);
+    EXPECT_GT(commands, 100);
+    EXPECT_NE(sim.keyboard->LightFrame(), lightBefore) << "light frames went out between the commands";
 }
 
 TEST_F(ChannelTest, TraceShowsEachRequestAndItsAnswer) {

@@ -64,18 +64,16 @@ int CommandChannel::ExchangeCommand(std::span<const std::uint8_t> request, std::
     const bool receiverMode = m_receiverMode;
     const int timeout = TimeoutMs();
 
+    Frame received{};
+    int result = kNoAnswer;
     {
+        // Held from the write to the matching read: a light frame sent in
+        // between would read this command's answer as its own.
         std::lock_guard lock(m_exchangeLock);
         std::size_t written = 0;
         if (!record.WriteReport(sent, &written, timeout) || written == 0) {
             return kWriteFailed;
         }
-    }
-
-    Frame received{};
-    int result = kNoAnswer;
-    {
-        std::lock_guard lock(m_exchangeLock);
         // The answer to an earlier, abandoned request may still be queued:
         // skip one such stale answer. Two reads without our code count as no
         // answer, so no command ever works on another command's data.
@@ -114,6 +112,11 @@ int CommandChannel::ExchangeCommand(std::span<const std::uint8_t> request, std::
 
 int CommandChannel::ExchangeQuiet(std::span<const std::uint8_t> request, std::span<std::uint8_t> answer,
                                   std::size_t* transferred) {
+    return QuietExchange(request, answer, transferred, false);
+}
+
+int CommandChannel::QuietExchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> answer,
+                                  std::size_t* transferred, bool dropWhenBusy) {
     if (transferred != nullptr) {
         *transferred = 0;
     }
@@ -122,6 +125,12 @@ int CommandChannel::ExchangeQuiet(std::span<const std::uint8_t> request, std::sp
     }
     const Frame sent = ToFrame(request);
     std::lock_guard lock(m_exchangeLock);
+    // A command that started while this frame waited for the lock goes first:
+    // the frame is dropped (and counts as sent), the next one replaces it.
+    if (dropWhenBusy && IsBusy()) {
+        CopyOut(Frame{}, answer);
+        return kOk;
+    }
     std::size_t written = 0;
     if (!m_wired.WriteReport(sent, &written, 1000) || written == 0) {
         return kWriteFailed;

@@ -88,7 +88,7 @@ public:
 
 private:
     enum class PageLock { Command, Light, None };
-    enum class Exchange { Command, Quiet };
+    enum class Exchange { Command, Stream };
 
     struct PagedTransfer {
         CommandCode code = CommandCode::BeginTransfer;
@@ -104,6 +104,10 @@ private:
     [[nodiscard]] int SingleFrame(CommandCode code, std::uint8_t length, std::uint16_t offset,
                                   std::span<std::uint8_t> answerData);
     [[nodiscard]] int LockedExchange(PageLock lock, Exchange exchange, const Frame& request, Frame& answer);
+    // ExchangeQuiet; with `dropWhenBusy` a frame that finds a command
+    // running once it holds the exchange lock is not sent (result kOk).
+    [[nodiscard]] int QuietExchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> answer,
+                                    std::size_t* transferred, bool dropWhenBusy);
     hid::HidDevice& Current() { return m_receiverMode ? m_receiver : m_wired; }
 
     std::uint16_t m_blockLength = kMaxBlockLength;

@@ -16,7 +16,13 @@ constexpr std::uint8_t kRecoilPacketLength = 56;
 
 int CommandChannel::LockedExchange(PageLock lock, Exchange exchange, const Frame& request, Frame& answer) {
     auto run = [&] {
-        return exchange == Exchange::Quiet ? ExchangeQuiet(request, answer) : ExchangeCommand(request, answer);
+        switch (exchange) {
+        case Exchange::Stream:
+            return QuietExchange(request, answer, nullptr, true);
+        case Exchange::Command:
+            break;
+        }
+        return ExchangeCommand(request, answer);
     };
     switch (lock) {
     case PageLock::Command: {
@@ -64,9 +70,10 @@ int CommandChannel::RunPaged(const PagedTransfer& t) {
         }
         const Frame request = BuildRequest(Code(t.code), static_cast<std::uint8_t>(length), offset, data);
 
-        if (t.exchange == Exchange::Quiet) {
+        if (t.exchange == Exchange::Stream) {
             // Light frames never wait behind another exchange: a dropped frame
-            // is replaced by the next one. The receiver link is too slow for them.
+            // is replaced by the next one (busy is checked again under the
+            // exchange lock). The receiver link is too slow for them.
             if (IsBusy()) {
                 continue;
             }
@@ -172,7 +179,7 @@ int CommandChannel::StreamLightFrame(std::span<const std::uint8_t> source) {
                      .total = source.size(),
                      .packetLength = m_packetDataLength,
                      .lock = PageLock::Light,
-                     .exchange = Exchange::Quiet,
+                     .exchange = Exchange::Stream,
                      .source = source});
 }
 
