@@ -92,6 +92,9 @@ public:
         return m_inner.Open(path, access);
     }
     bool IsPresent(const std::string& path) override { return m_inner.IsPresent(path); }
+    std::optional<std::string> CurrentInstance(const std::string& path) override {
+        return m_inner.CurrentInstance(path);
+    }
 
 private:
     hid::HidTransport& m_inner;

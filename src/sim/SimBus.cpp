@@ -150,21 +150,27 @@ bool SimBus::Enumerate(std::vector<hid::HidInterface>& out) {
         const std::vector<std::string> paths = PathsOf(node);
         const std::vector<std::uint16_t> numbers = CollectionNumbersOf(node);
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            out.push_back({paths[i], node.config.vendorId, node.config.productId, node.config.interfaceNumber, numbers[i]});
+            out.push_back({paths[i], node.config.vendorId, node.config.productId, node.config.interfaceNumber, numbers[i],
+                           std::to_string(id)});
         }
     }
     return true;
 }
 
-bool SimBus::IsPresent(const std::string& path) const {
+bool SimBus::IsPresent(const std::string& path) const { return CurrentInstance(path).has_value(); }
+
+std::optional<std::string> SimBus::CurrentInstance(const std::string& path) const {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_nodes.begin(), m_nodes.end(), [&](const auto& entry) {
-        if (!entry.second.plugged) {
-            return false;
+    for (const auto& [id, node] : m_nodes) {
+        if (!node.plugged) {
+            continue;
         }
-        const auto paths = PathsOf(entry.second);
-        return std::find(paths.begin(), paths.end(), path) != paths.end();
-    });
+        const auto paths = PathsOf(node);
+        if (std::find(paths.begin(), paths.end(), path) != paths.end()) {
+            return std::to_string(id);
+        }
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<hid::HidConnection> SimBus::Open(const std::string& path, hid::HidAccess access) {

@@ -36,6 +36,8 @@ public:
     bool Enumerate(std::vector<hid::HidInterface>& out);
     std::unique_ptr<hid::HidConnection> Open(const std::string& path, hid::HidAccess access);
     bool IsPresent(const std::string& path) const;
+    // The id of the plugged node that has `path`: a node plugged in again gets a new one.
+    std::optional<std::string> CurrentInstance(const std::string& path) const;
     int ChangeEventFd() const { return m_changeFd; }
     void DrainChangeEvents();
     void FailEnumeration(int count);

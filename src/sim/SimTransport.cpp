@@ -45,6 +45,10 @@ std::unique_ptr<hid::HidConnection> SimTransport::Open(const std::string& path, 
 
 bool SimTransport::IsPresent(const std::string& path) { return m_impl->bus->IsPresent(path); }
 
+std::optional<std::string> SimTransport::CurrentInstance(const std::string& path) {
+    return m_impl->bus->CurrentInstance(path);
+}
+
 int SimTransport::ChangeEventFd() { return m_impl->bus->ChangeEventFd(); }
 
 void SimTransport::DrainChangeEvents() { m_impl->bus->DrainChangeEvents(); }

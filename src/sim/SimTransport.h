@@ -58,6 +58,7 @@ public:
     bool Enumerate(std::vector<hid::HidInterface>& out) override;
     std::unique_ptr<hid::HidConnection> Open(const std::string& path, hid::HidAccess access) override;
     bool IsPresent(const std::string& path) override;
+    std::optional<std::string> CurrentInstance(const std::string& path) override;
     int ChangeEventFd() override;
     void DrainChangeEvents() override;
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <thread>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace holta::test {
 namespace {
@@ -74,6 +76,9 @@ public:
         return m_inner.Open(path, access);
     }
     bool IsPresent(const std::string& path) override { return m_inner.IsPresent(path); }
+    std::optional<std::string> CurrentInstance(const std::string& path) override {
+        return m_inner.CurrentInstance(path);
+    }
     int ChangeEventFd() override { return m_inner.ChangeEventFd(); }
     void DrainChangeEvents() override { m_inner.DrainChangeEvents(); }
 
@@ -172,6 +177,56 @@ TEST(Discovery, RemovalAndReplugReuseThePage) {
     const auto events = m.listener.Events();
     const auto firstPasses = std::count(events.begin(), events.end(), std::make_pair('F', std::size_t{0}));
     EXPECT_EQ(firstPasses, 0) << "the first-pass event comes once";
+}
+
+// Unplugged and plugged in again between two passes: the path is the same,
+// but the page's records belong to the device that went. Discovery reports
+// the removal, then the arrival, and the page works again.
+TEST(Discovery, QuickReplugBetweenTwoPassesIsRemovalThenArrival) {
+    Machine m;
+    const int node = m.PlugKeyboard();
+    EXPECT_TRUE(m.discovery.RunOnce());
+    link::DevicePageRecord* page = m.KeyboardPage();
+    ASSERT_NE(page, nullptr);
+    const std::string path = page->channel.Wired().Path();
+    ASSERT_EQ(page->channel.BeginTransfer(), link::kOk);
+    m.listener.Clear();
+
+    m.transport->Unplug(node);
+    m.PlugKeyboard();
+    ASSERT_TRUE(m.transport->IsPresent(path)) << "the new device has the old path";
+    EXPECT_TRUE(m.discovery.RunOnce());
+
+    const auto events = m.listener.Events();
+    const auto at = [&](char kind, std::size_t slot) {
+        return std::find(events.begin(), events.end(), std::make_pair(kind, slot)) - events.begin();
+    };
+    ASSERT_LT(at('-', 0), static_cast<std::ptrdiff_t>(events.size()));
+    ASSERT_LT(at('+', 0), static_cast<std::ptrdiff_t>(events.size()));
+    EXPECT_LT(at('-', 0), at('+', 0)) << "removal comes before the arrival";
+    EXPECT_LT(at('-', 1), at('+', 1));
+    EXPECT_EQ(m.KeyboardPage(), page);
+    EXPECT_TRUE(page->channel.IsConnected());
+    EXPECT_EQ(page->channel.BeginTransfer(), link::kOk) << "the page talks to the device that is there now";
+    EXPECT_TRUE(page->eventWired.IsOpen());
+
+    m.listener.Clear();
+    EXPECT_TRUE(m.discovery.RunOnce());
+    EXPECT_TRUE(m.listener.Events().empty()) << "nothing changes while the device stays";
+}
+
+TEST(Discovery, QuickReplugIsSeenByTheRunningThread) {
+    Machine m;
+    const int node = m.PlugKeyboard();
+    m.discovery.Start();
+    ASSERT_TRUE(m.listener.WaitFor('+', 0));
+    link::DevicePageRecord* page = m.KeyboardPage();
+    m.listener.Clear();
+    m.transport->Unplug(node);
+    m.PlugKeyboard();
+    ASSERT_TRUE(m.listener.WaitFor('+', 0));
+    EXPECT_TRUE(page->channel.IsConnected());
+    EXPECT_EQ(page->channel.BeginTransfer(), link::kOk);
 }
 
 TEST(Discovery, IdleDiscoveryDoesNotWakeUp) {

@@ -3,6 +3,9 @@
 #include "devicelink/hid/PathInfo.h"
 #include "devicelink/hid/hidraw/HidrawStream.h"
 #include "devicelink/hid/hidraw/HidrawTransport.h"
+#include "devicelink/discovery/Discovery.h"
+#include "devicelink/manager/DeviceManager.h"
+#include "sim/SimTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -302,10 +305,65 @@ TEST_F(HidrawTest, PresenceFollowsTheDeviceNotTheNodeName) {
     EXPECT_FALSE(transport.IsPresent(path));
     EXPECT_EQ(transport.Open(path, HidAccess{}), nullptr);
 
-    // The same device back again is present.
+    // The same device back again is present, as a new plug-in of it.
+    const auto before = transport.CurrentInstance(PathOf("hidraw0", 0x320F, 0x5055, 0, 0));
     m_fixture.RemoveNode("hidraw1");
     m_fixture.AddNode({.name = "hidraw1", .interfaceNumber = 1, .descriptor = kKeyboardFunctions});
     EXPECT_TRUE(transport.IsPresent(path));
+    const auto first = transport.CurrentInstance(path);
+    ASSERT_TRUE(first.has_value());
+    m_fixture.RemoveNode("hidraw1");
+    m_fixture.AddNode({.name = "hidraw1", .interfaceNumber = 1, .descriptor = kKeyboardFunctions});
+    const auto second = transport.CurrentInstance(path);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(*first, *second) << "a node name reused by the same device is a new plug-in";
+    EXPECT_EQ(transport.CurrentInstance(PathOf("hidraw0", 0x320F, 0x5055, 0, 0)), before)
+        << "the other interface stayed";
+
+    std::vector<HidInterface> list;
+    ASSERT_TRUE(transport.Enumerate(list));
+    for (const HidInterface& entry : list) {
+        EXPECT_EQ(entry.instance, transport.CurrentInstance(entry.path)) << entry.path;
+    }
+}
+
+// Discovery over hidraw: the keyboard is unplugged and plugged in again
+// between two passes and gets the same node. The page's records are closed
+// and opened on the new node.
+TEST_F(HidrawTest, QuickReplugOnTheSameNodeReopensThePage) {
+    m_fixture.RemoveNode("hidraw1");
+    m_fixture.AddNode({.name = "hidraw1", .interfaceNumber = 1, .descriptor = sim::KeyboardFunctionDescriptor()});
+    HidrawTransport transport(Options());
+    link::InterfaceSlotList slots;
+    link::DeviceManager manager(transport, slots);
+    manager.CreateStartupPages();
+    link::Discovery discovery(transport, slots, manager);
+    EXPECT_TRUE(discovery.RunOnce());
+    link::DevicePageRecord* page = manager.PageForSlot(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->channel.IsConnected());
+    const int oldDevice = ::dup(m_nodes.Device());
+    ASSERT_GE(oldDevice, 0);
+    UniqueFd oldEnd(oldDevice);
+    const std::size_t opens = m_nodes.OpenCount();
+
+    m_fixture.RemoveNode("hidraw1");
+    m_fixture.AddNode({.name = "hidraw1", .interfaceNumber = 1, .descriptor = sim::KeyboardFunctionDescriptor()});
+    EXPECT_TRUE(discovery.RunOnce());
+
+    EXPECT_GT(m_nodes.OpenCount(), opens) << "the new node was opened";
+    EXPECT_TRUE(page->channel.IsConnected());
+    EXPECT_EQ(manager.PageForSlot(0), page);
+    // The page let go of the old node: its device side sees the end.
+    Bytes buffer(64);
+    EXPECT_EQ(::recv(oldEnd.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT), 0);
+    // And its command record writes to the new one.
+    Bytes frame(64, 0);
+    frame[0] = 0x04;
+    frame[3] = 0x01;
+    std::size_t written = 0;
+    ASSERT_TRUE(page->channel.Wired().WriteReport(frame, &written, 1000));
+    EXPECT_EQ(::recv(m_nodes.Device(), buffer.data(), buffer.size(), MSG_DONTWAIT), 64);
 }
 
 TEST_F(HidrawTest, ReadsOnlyReportsOfTheCollection) {

@@ -85,7 +85,11 @@ bool Discovery::RunOnce() {
     if (m_slots.AnyFree()) {
         settled = ArrivalPass();
     }
-    RemovalCheck();
+    // A device unplugged and plugged in again since the last pass is removed
+    // here and arrives again at once: the change that woke us is used up.
+    if (RemovalCheck() && m_slots.AnyFree()) {
+        settled = ArrivalPass() && settled;
+    }
     return settled;
 }
 
@@ -122,7 +126,7 @@ bool Discovery::ArrivalPass() {
         if (!slot) {
             continue;
         }
-        m_slots.Claim(*slot, found.path);
+        m_slots.Claim(*slot, found.path, found.instance);
         m_listener.OnInterfaceArrived(*slot);
         // The listener may have given the slot back (its interface could not
         // be opened): try again soon rather than waiting for the next change.
@@ -133,17 +137,28 @@ bool Discovery::ArrivalPass() {
     return settled;
 }
 
-void Discovery::RemovalCheck() {
+bool Discovery::RemovalCheck() {
     const auto snapshot = m_slots.Snapshot();
+    bool removed = false;
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         if (snapshot[i].connected == 0) {
             continue;
         }
-        if (!m_transport.IsPresent(snapshot[i].path)) {
+        // The same path may lead to a new plug-in of the device (the kernel
+        // reuses node names): the records opened on the old one are dead.
+        const auto now = m_transport.CurrentInstance(snapshot[i].path);
+        const std::string claimed = m_slots.Instance(i);
+        const bool replaced = now && !now->empty() && !claimed.empty() && *now != claimed;
+        if (!now || replaced) {
+            if (replaced) {
+                LogDebug("discovery: " + snapshot[i].path + " was plugged in again");
+            }
             m_slots.Release(i);
             m_listener.OnInterfaceRemoved(i);
+            removed = true;
         }
     }
+    return removed;
 }
 
 void Discovery::WaitForChange(std::stop_token stop, std::chrono::milliseconds timeout, bool waitForever) {

@@ -55,7 +55,8 @@ public:
 
 private:
     bool ArrivalPass();
-    void RemovalCheck();
+    // True when a slot was released.
+    bool RemovalCheck();
     void Loop(std::stop_token stop);
     void WaitForChange(std::stop_token stop, std::chrono::milliseconds timeout, bool waitForever);
 

@@ -9,6 +9,7 @@ bool Free(const DeviceInterfaceInfo& slot) { return slot.connected == 0 && slot.
 InterfaceSlotList::InterfaceSlotList() {
     const auto rows = SupportedInterfaces();
     m_slots.assign(rows.begin(), rows.end());
+    m_instances.assign(m_slots.size(), std::string());
     m_size = m_slots.size();
 }
 
@@ -76,11 +77,12 @@ bool InterfaceSlotList::HoldsPath(const std::string& path) const {
     return false;
 }
 
-void InterfaceSlotList::Claim(std::size_t index, const std::string& path) {
+void InterfaceSlotList::Claim(std::size_t index, const std::string& path, const std::string& instance) {
     std::lock_guard lock(m_mutex);
     if (index < m_slots.size()) {
         m_slots[index].connected = 1;
         m_slots[index].path = path;
+        m_instances[index] = instance;
     }
 }
 
@@ -89,7 +91,13 @@ void InterfaceSlotList::Release(std::size_t index) {
     if (index < m_slots.size()) {
         m_slots[index].connected = 0;
         m_slots[index].path.clear();
+        m_instances[index].clear();
     }
+}
+
+std::string InterfaceSlotList::Instance(std::size_t index) const {
+    std::lock_guard lock(m_mutex);
+    return index < m_instances.size() ? m_instances[index] : std::string();
 }
 
 } // namespace holta::link

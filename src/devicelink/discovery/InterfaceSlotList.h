@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace holta::link {
@@ -31,12 +32,16 @@ public:
     // Whether a connected slot holds this path.
     bool HoldsPath(const std::string& path) const;
 
-    void Claim(std::size_t index, const std::string& path);
+    // `instance` names the plug-in of the device the path led to (see
+    // HidInterface); the removal check compares it.
+    void Claim(std::size_t index, const std::string& path, const std::string& instance = {});
     void Release(std::size_t index);
+    std::string Instance(std::size_t index) const;
 
 private:
     mutable std::mutex m_mutex;
     std::vector<DeviceInterfaceInfo> m_slots;
+    std::vector<std::string> m_instances;
     std::size_t m_size = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct HidInterface {
     std::uint16_t productId = 0;
     std::uint16_t interfaceNumber = 0;
     std::uint16_t collectionNumber = 0;
+    // Which plug-in of the device this is: a node name and path are reused
+    // when a device is unplugged and plugged in again, this never is. Empty
+    // when the backend cannot tell.
+    std::string instance;
 };
 
 // One open of a node (a hidraw file descriptor or a simulated node). Like a
@@ -95,6 +100,12 @@ public:
 
     // Whether the interface behind `path` is still present (the removal check).
     [[nodiscard]] virtual bool IsPresent(const std::string& path) = 0;
+
+    // The instance (see HidInterface) now behind `path`; nothing when the
+    // interface is gone, empty when the backend cannot tell instances apart.
+    [[nodiscard]] virtual std::optional<std::string> CurrentInstance(const std::string& path) {
+        return IsPresent(path) ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
 
     // A file descriptor that becomes readable when interfaces may have come or
     // gone, or -1 when the backend cannot tell (callers then poll every 100 ms).

@@ -25,7 +25,7 @@ ScriptedAnswerTransport::ScriptedAnswerTransport(std::deque<std::vector<std::uin
     : m_reports(std::move(reports)) {}
 
 bool ScriptedAnswerTransport::Enumerate(std::vector<HidInterface>& out) {
-    out = {HidInterface{Path(), 0x320F, 0x5055, 1, 0}};
+    out = {HidInterface{Path(), 0x320F, 0x5055, 1, 0, {}}};
     return true;
 }
 

@@ -90,6 +90,7 @@ bool HidrawTransport::Enumerate(std::vector<HidInterface>& out) {
             entry.productId = node->productId;
             entry.interfaceNumber = node->interfaceNumber;
             entry.collectionNumber = CollectionNumber(index, count);
+            entry.instance = node->instance;
             entry.path = m_options.devRoot + "/" + name +
                          MakePathSuffix(entry.vendorId, entry.productId, entry.interfaceNumber, entry.collectionNumber);
             out.push_back(std::move(entry));
@@ -167,13 +168,18 @@ std::unique_ptr<HidConnection> HidrawTransport::Open(const std::string& path, Hi
     return std::make_unique<HidConnection>(std::move(stream), std::move(info), found->index);
 }
 
-bool HidrawTransport::IsPresent(const std::string& path) {
+bool HidrawTransport::IsPresent(const std::string& path) { return CurrentInstance(path).has_value(); }
+
+std::optional<std::string> HidrawTransport::CurrentInstance(const std::string& path) {
     const std::string name = NodeName(path);
     if (name.empty()) {
-        return false;
+        return std::nullopt;
     }
     const auto node = m_sysfs.ReadNode(name, true);
-    return node && SameDevice(*node, path) && FindCollection(*node, path).has_value();
+    if (!node || !SameDevice(*node, path) || !FindCollection(*node, path)) {
+        return std::nullopt;
+    }
+    return node->instance;
 }
 
 int HidrawTransport::ChangeEventFd() {

@@ -42,6 +42,9 @@ public:
     // Present while the node still belongs to the device the path names and
     // its descriptor still has the collection the path numbers.
     [[nodiscard]] bool IsPresent(const std::string& path) override;
+    // The node's HID device folder name, which changes when the device is
+    // plugged in again even if it gets the same node.
+    [[nodiscard]] std::optional<std::string> CurrentInstance(const std::string& path) override;
     int ChangeEventFd() override;
     void DrainChangeEvents() override;
 

@@ -137,6 +137,9 @@ std::optional<HidrawNodeIdentity> SysfsHidraw::ReadNode(const std::string& name,
     }
     HidrawNodeIdentity id;
     id.name = name;
+    // The kernel numbers HID devices in sequence and never reuses a number
+    // while it runs, unlike hidraw node names and numbers.
+    id.instance = hidDevice.filename().string();
     const auto uevent = ReadAttribute(hidDevice / "uevent");
     if (!uevent || !ParseHidId(*uevent, id)) {
         return std::nullopt;

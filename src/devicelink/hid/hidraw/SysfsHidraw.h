@@ -11,6 +11,7 @@ namespace holta::hid {
 // What sysfs tells about one hidraw node.
 struct HidrawNodeIdentity {
     std::string name;                      // "hidraw3"
+    std::string instance;                  // the HID device folder ("0003:320F:5055.000A"), new on every plug-in
     std::uint16_t bus = 0;                 // 0x0003 USB, 0x0005 Bluetooth, ...
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
