@@ -3,6 +3,10 @@
 #include "store/FileNames.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
+#include "store/ProfileValidation.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace holta::store {
 
@@ -12,6 +16,18 @@ using json::Get;
 using json::ToBool;
 using json::ToByte;
 
+constexpr auto kLastCustomGroup = static_cast<std::uint8_t>(kCustomGroupCount - 1);
+
+constexpr std::int64_t kMaxAssignment = 0xFFFFFF;
+
+std::optional<std::uint32_t> StoredAssignment(const Json::Value& value) {
+    const std::int64_t code = json::ToInt(value);
+    if (code < 0 || code > kMaxAssignment) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(code);
+}
+
 std::vector<KeyMapEntry> ParseKeyList(const Json::Value& list) {
     std::vector<KeyMapEntry> entries;
     const Json::ArrayIndex count = json::Count(list);
@@ -19,10 +35,9 @@ std::vector<KeyMapEntry> ParseKeyList(const Json::Value& list) {
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value& element = list[i];
         const auto keyIndex = static_cast<std::uint16_t>(i & 0xFFFFU);
-        const auto assignment =
-            static_cast<std::uint32_t>(json::ToInt(Get(element, "Assignment")) & 0xFFFFFF);
-        const auto defaults =
-            static_cast<std::uint32_t>(json::ToInt(Get(element, "DefaultAssignment")) & 0xFFFFFF);
+        // A value beyond 24 bits is damage, not a code: the key keeps its default.
+        const auto defaults = StoredAssignment(Get(element, "DefaultAssignment")).value_or(0);
+        const auto assignment = StoredAssignment(Get(element, "Assignment")).value_or(defaults);
         entries.push_back(KeyMapEntry{KeyAssignment{keyIndex, KeyCode::FromStored(assignment), 0},
                                       KeyAssignment{keyIndex, KeyCode::FromStored(defaults), 0}});
     }
@@ -69,7 +84,7 @@ LightInfoRecord CBasicProfiledata::ReadLightInfo() {
     record.green = ToByte(Get(info, "Green"));
     record.blue = ToByte(Get(info, "Blue"));
     record.zzccLedMode = ToByte(Get(info, "ZZCCLedMode"));
-    record.customGroup = ToByte(Get(info, "CustomGroup"));
+    record.customGroup = std::min(ToByte(Get(info, "CustomGroup")), kLastCustomGroup);
     record.oldLedMode = ToByte(Get(info, "OldLedmode"));
     m_lightInfo = record;
     return m_lightInfo;

@@ -1,5 +1,6 @@
 #include "store/JsonAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,7 +41,8 @@ std::int64_t ToInt(const Json::Value& value, std::int64_t fallback) {
         return value.asInt64();
     }
     if (value.isUInt64()) {
-        return static_cast<std::int64_t>(value.asUInt64());
+        // Above the signed range: saturate rather than turn into a negative number.
+        return std::numeric_limits<std::int64_t>::max();
     }
     if (value.isBool()) {
         return value.asBool() ? 1 : 0;
@@ -48,24 +50,31 @@ std::int64_t ToInt(const Json::Value& value, std::int64_t fallback) {
     if (value.isDouble()) {
         const double d = value.asDouble();
         constexpr double limit = 9.2e18;
-        if (std::isfinite(d) && d > -limit && d < limit) {
-            return static_cast<std::int64_t>(d);
+        if (std::isnan(d)) {
+            return fallback;
         }
+        if (d >= limit) {
+            return std::numeric_limits<std::int64_t>::max();
+        }
+        if (d <= -limit) {
+            return std::numeric_limits<std::int64_t>::min();
+        }
+        return static_cast<std::int64_t>(d);
     }
     return fallback;
 }
 
 std::uint8_t ToByte(const Json::Value& value) {
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(ToInt(value)) & 0xFFU);
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(ToInt(value), 0, 0xFF));
 }
 
 std::uint16_t ToWord(const Json::Value& value) {
-    return static_cast<std::uint16_t>(static_cast<std::uint64_t>(ToInt(value)) & 0xFFFFU);
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(ToInt(value), 0, 0xFFFF));
 }
 
 std::int32_t ToInt32(const Json::Value& value) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(static_cast<std::uint64_t>(ToInt(value)) & 0xFFFFFFFFU));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(ToInt(value), std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 bool ToBool(const Json::Value& value) {

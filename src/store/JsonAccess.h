@@ -20,10 +20,13 @@ namespace holta::store::json {
 // (a later save then writes them as null). A non-object yields a detached null.
 [[nodiscard]] const Json::Value& Touch(Json::Value& object, const char* key);
 
+// Numbers never wrap: a value outside the field's range is held at its
+// nearest end (a stored 300 reads as 255, -1 as 0), so a damaged file cannot
+// turn a large value into a small one.
 [[nodiscard]] std::int64_t ToInt(const Json::Value& value, std::int64_t fallback = 0);
-[[nodiscard]] std::uint8_t ToByte(const Json::Value& value);  // low 8 bits
-[[nodiscard]] std::uint16_t ToWord(const Json::Value& value); // low 16 bits
-[[nodiscard]] std::int32_t ToInt32(const Json::Value& value); // low 32 bits
+[[nodiscard]] std::uint8_t ToByte(const Json::Value& value);  // 0-255
+[[nodiscard]] std::uint16_t ToWord(const Json::Value& value); // 0-65535
+[[nodiscard]] std::int32_t ToInt32(const Json::Value& value); // signed 32-bit range
 [[nodiscard]] bool ToBool(const Json::Value& value);          // true/false, or non-zero number
 [[nodiscard]] std::string ToText(const Json::Value& value, const std::string& fallback = {});
 

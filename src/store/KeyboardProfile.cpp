@@ -1,6 +1,7 @@
 #include "store/KeyboardProfile.h"
 
 #include "store/JsonAccess.h"
+#include "store/ProfileValidation.h"
 
 #include <algorithm>
 
@@ -12,9 +13,10 @@ using json::Get;
 using json::ToByte;
 using json::ToWord;
 
-// Group numbers are a byte on the device; colours per group are bounded by
-// the largest key table. Larger values come only from damaged input.
-constexpr int kMaxGroup = 255;
+// Only the groups the keyboard has are read or created: a damaged group
+// number must not grow the file by hundreds of groups. Colours per group are
+// bounded by the largest key table.
+constexpr int kMaxGroup = kCustomGroupCount - 1;
 constexpr int kMaxColours = 512;
 
 Json::Value ColourToJson(const CustomColour& colour) {
@@ -91,7 +93,7 @@ void CKeyboardProfiledata::WriteCustomColours(int group, const std::vector<Custo
 
 int CKeyboardProfiledata::ReadCustomGroup() {
     const Json::Value& mode = json::Touch(Entry(), "CustomLightMode");
-    m_customGroup = json::ToInt32(Get(mode, "CustomLightModeGroupIndex"));
+    m_customGroup = std::clamp(json::ToInt32(Get(mode, "CustomLightModeGroupIndex")), 0, kMaxGroup);
     return m_customGroup;
 }
 

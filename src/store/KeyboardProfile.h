@@ -12,10 +12,12 @@ public:
     void WriteKeyboardSystem(const KeyboardSystemRecord& record);
 
     // The first `count` colours of custom group `group`. Missing colours (or a
-    // missing group) are added to the entry as zeros and read as zeros.
+    // missing group) are added to the entry as zeros and read as zeros. A
+    // group beyond the keyboard's groups reads as zeros and adds nothing.
     std::vector<CustomColour> ReadCustomColours(int group, int count);
     void WriteCustomColours(int group, const std::vector<CustomColour>& colours);
 
+    // Held to the keyboard's groups (0 to kCustomGroupCount - 1).
     int ReadCustomGroup();
     void WriteCustomGroup(int group);
 

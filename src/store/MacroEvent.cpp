@@ -2,6 +2,7 @@
 
 #include "store/JsonAccess.h"
 
+#include <algorithm>
 #include <string>
 
 namespace holta::store {
@@ -9,6 +10,7 @@ namespace holta::store {
 namespace {
 
 constexpr std::uint8_t kDownBit = 0x80;
+constexpr std::int64_t kMaxPlayedDelay = 0xFFFF;
 
 std::int64_t LeadingInteger(const std::string& text) {
     std::size_t i = 0;
@@ -33,9 +35,12 @@ std::int64_t LeadingInteger(const std::string& text) {
 
 } // namespace
 
+std::int64_t MacroDelayValue(const Json::Value& delay) {
+    return delay.isString() ? LeadingInteger(delay.asString()) : json::ToInt(delay);
+}
+
 std::uint32_t ParseMacroDelay(const Json::Value& delay) {
-    const std::int64_t value = delay.isString() ? LeadingInteger(delay.asString()) : json::ToInt(delay);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) & 0xFFFFFFFFU);
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(MacroDelayValue(delay), 0, kMaxPlayedDelay));
 }
 
 MacroDeviceEvent EncodeMacroEvent(const MacroEvent& event) {

@@ -29,8 +29,11 @@ using MacroDeviceEvent = std::array<std::uint8_t, 4>;
 [[nodiscard]] Json::Value MacroEventToJson(const MacroEvent& event);
 
 // "Delay" as written: decimal text read like atoi (leading digits, text that
-// is not a number is 0). A JSON number is accepted too. The result keeps the
-// low 32 bits; the device form keeps the low 16.
+// is not a number is 0). A JSON number is accepted too. The value as written,
+// negative or beyond 16 bits included (saturating far beyond).
+[[nodiscard]] std::int64_t MacroDelayValue(const Json::Value& delay);
+// The delay as played: MacroDelayValue held to 0-65535, never wrapped, so a
+// damaged file cannot turn a long pause into a short one.
 [[nodiscard]] std::uint32_t ParseMacroDelay(const Json::Value& delay);
 
 } // namespace holta::store

@@ -3,6 +3,8 @@
 #include "store/AtomicFile.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
+#include "store/MacroFileValidation.h"
+#include "store/StoreLog.h"
 
 #include <system_error>
 #include <utility>
@@ -183,7 +185,15 @@ bool CMacroStore::ExportMacro(int index, const fs::path& destination) const {
     return file && CopyFileAtomically(*file, destination);
 }
 
-std::optional<int> CMacroStore::ImportMacro(const fs::path& source) {
+std::optional<int> CMacroStore::ImportMacro(const fs::path& source, FileCheck* check) {
+    FileCheck verdict = CheckMacroFile(source);
+    const bool accepted = verdict.Accepted();
+    if (check != nullptr) {
+        *check = std::move(verdict);
+    }
+    if (!accepted) {
+        return std::nullopt;
+    }
     Json::Value list = ReadJsonFileForRewrite(ListFilePath());
     const auto file = FileOf(AppendMacro(list));
     if (!file || !CopyFileAtomically(source, *file)) {
@@ -208,7 +218,18 @@ MacroImage CMacroStore::BuildMacroImage(const std::vector<int>& numbers, std::si
         Json::Value events;
         if (InList(list, number)) {
             if (const auto file = FileOf(FieldAt(list, number, "Guid"))) {
-                events = json::Get(ReadJsonFile(*file), "Events");
+                Json::Value document = ReadJsonFile(*file);
+                // A hand-edited file with an event the device does not know
+                // plays nothing rather than something nobody recorded.
+                if (const FileCheck check = CheckMacroDocument(document, *file);
+                    check.Accepted() || document.isNull()) {
+                    for (const std::string& warning : check.warnings) {
+                        StoreLog(warning);
+                    }
+                    events = json::Get(document, "Events");
+                } else {
+                    StoreLog(check.problem + "; the macro is sent without events");
+                }
             }
         }
         eventLists.push_back(std::move(events));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/FileCheck.h"
 #include "store/FileNames.h"
 #include "store/MacroEvent.h"
 #include "store/MacroImage.h"
@@ -50,12 +51,14 @@ public:
     [[nodiscard]] bool RenameMacro(int index, const std::string& name);
     [[nodiscard]] bool DeleteMacro(int index);
     [[nodiscard]] bool ExportMacro(int index, const std::filesystem::path& destination) const;
-    // A new macro whose file is a byte-for-byte copy of `source`.
-    [[nodiscard]] std::optional<int> ImportMacro(const std::filesystem::path& source);
+    // A new macro whose file is a byte-for-byte copy of `source`, once the
+    // file passes CheckMacroFile; a refused file changes nothing. `check`
+    // (when given) receives the verdict: the problem or the warnings.
+    [[nodiscard]] std::optional<int> ImportMacro(const std::filesystem::path& source, FileCheck* check = nullptr);
 
     // The device image of the macros `numbers` (in device slot order). A
-    // number outside the list, or a missing or unreadable macro file, gives
-    // an empty block. `areaSize` is the device's macro area in bytes.
+    // number outside the list, or a missing, unreadable or refused macro file
+    // (see CheckMacroDocument), gives an empty block. `areaSize` is the device's macro area in bytes.
     [[nodiscard]] MacroImage BuildMacroImage(const std::vector<int>& numbers, std::size_t areaSize) const;
 
 private:

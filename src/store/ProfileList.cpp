@@ -2,6 +2,7 @@
 
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
+#include "store/ProfileValidation.h"
 
 #include <system_error>
 #include <utility>
@@ -213,9 +214,19 @@ std::optional<int> CProfileList::CopyProfile() {
     return AppendProfile(name, sourceFile ? ReadJsonFile(*sourceFile) : Json::Value());
 }
 
-std::optional<int> CProfileList::ImportProfile(const fs::path& file) {
+std::optional<int> CProfileList::ImportProfile(const fs::path& file, FileCheck* check) {
     Json::Value document = ReadJsonFile(file);
-    if (!document.isObject() || !document.isMember("profilename") || !document.isMember("profileUUID")) {
+    FileCheck verdict;
+    if (const auto kind = ProfileKindOfDevice(m_deviceKind)) {
+        verdict = CheckProfileDocument(document, *kind, ProfileUse::Import, file);
+    } else if (!document.isObject() || !document.isMember("profilename") || !document.isMember("profileUUID")) {
+        verdict.problem = AboutFile(file, "is not a profile file");
+    }
+    const bool accepted = verdict.Accepted();
+    if (check != nullptr) {
+        *check = std::move(verdict);
+    }
+    if (!accepted) {
         return std::nullopt;
     }
     const Json::Value list = ReadList();

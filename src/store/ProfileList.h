@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/FileCheck.h"
 #include "store/FileNames.h"
 
 #include <filesystem>
@@ -57,8 +58,10 @@ public:
     // added. None of them changes the selection.
     [[nodiscard]] std::optional<int> AddProfile();  // at most 50 profiles
     [[nodiscard]] std::optional<int> CopyProfile(); // copy of the selected profile
-    // The file must parse and hold "profilename" and "profileUUID".
-    [[nodiscard]] std::optional<int> ImportProfile(const std::filesystem::path& file);
+    // The file must parse, hold "profilename" and "profileUUID" and pass
+    // CheckProfileDocument for this list's device kind; a refused file
+    // changes nothing. `check` (when given) receives the verdict.
+    [[nodiscard]] std::optional<int> ImportProfile(const std::filesystem::path& file, FileCheck* check = nullptr);
 
     // Deletes the selected profile and its file and selects the one before it
     // (0 after deleting the first). False when nothing is selected or only

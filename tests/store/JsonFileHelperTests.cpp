@@ -225,7 +225,7 @@ void PrintTo(const ConversionCase& c, std::ostream* os) {
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ConversionTest, WrongTypesReadAsDefaults) {
+TEST_P(ConversionTest, WrongTypesReadAsDefaultsAndNumbersNeverWrap) {
     const Json::Value value = ParseJsonText(GetParam().json).value["v"];
     EXPECT_EQ(json::ToInt(value), GetParam().asInt);
     EXPECT_EQ(json::ToByte(value), GetParam().asByte);
@@ -234,13 +234,14 @@ TEST_P(ConversionTest, WrongTypesReadAsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ConversionTest,
-    ::testing::Values(ConversionCase{R"({"v":7})", 7, 7, true}, ConversionCase{R"({"v":300})", 300, 44, true},
-                      ConversionCase{R"({"v":-1})", -1, 255, true},
+    ::testing::Values(ConversionCase{R"({"v":7})", 7, 7, true}, ConversionCase{R"({"v":300})", 300, 255, true},
+                      ConversionCase{R"({"v":-1})", -1, 0, true},
                       ConversionCase{R"({"v":"12"})", 0, 0, false},
                       ConversionCase{R"({"v":[1]})", 0, 0, false}, ConversionCase{R"({"v":{}})", 0, 0, false},
                       ConversionCase{R"({"v":true})", 1, 1, true}, ConversionCase{R"({"v":2.9})", 2, 2, true},
-                      ConversionCase{R"({"v":1e300})", 0, 0, true},
-                      ConversionCase{R"({"v":18446744073709551615})", -1, 255, true},
+                      ConversionCase{R"({"v":1e300})", INT64_MAX, 255, true},
+                      ConversionCase{R"({"v":-1e300})", INT64_MIN, 0, true},
+                      ConversionCase{R"({"v":18446744073709551615})", INT64_MAX, 255, true},
                       ConversionCase{R"({"v":null})", 0, 0, false}));
 
 } // namespace

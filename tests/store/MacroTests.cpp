@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncodeCase{R"({"Type":10,"Button":4,"Action":"down","Delay":"50"})", {0x32, 0x00, 0x8A, 0x04}},
         EncodeCase{R"({"Type":10,"Button":4,"Action":"up","Delay":"50"})", {0x32, 0x00, 0x0A, 0x04}},
-        EncodeCase{R"({"Type":1,"Button":1,"Action":"down","Delay":"70000"})", {0x70, 0x11, 0x81, 0x01}},
+        EncodeCase{R"({"Type":1,"Button":1,"Action":"down","Delay":"70000"})", {0xFF, 0xFF, 0x81, 0x01}},
+        EncodeCase{R"({"Type":1,"Button":1,"Action":"down","Delay":"-5"})", {0x00, 0x00, 0x81, 0x01}},
+        EncodeCase{R"({"Type":1,"Button":1,"Action":"down","Delay":18446744073709551615})", {0xFF, 0xFF, 0x81, 0x01}},
         EncodeCase{R"({"Type":5,"Button":20,"Action":"up","Delay":300})", {0x2C, 0x01, 0x05, 0x14}},
         EncodeCase{R"({"Type":9,"Button":2,"Action":"DOWN","Delay":"abc"})", {0x00, 0x00, 0x09, 0x02}},
         EncodeCase{R"({"Type":4,"Button":3,"Action":"down","Delay":" 12ms"})", {0x0C, 0x00, 0x84, 0x03}},
@@ -166,18 +168,27 @@ TEST_F(MacroStoreFixture, ImageReadsTheListedMacroFiles) {
               R"({"MacroInfo":[{"MacroName":"a","Guid":"g1"},{"MacroName":"b","Guid":"g2"},
         {"MacroName":"c","Guid":"../victim"},{"MacroName":"d","Guid":"broken"}]})");
     WriteText(m_folder / "g1.mac", R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"50"}]})");
-    WriteText(m_folder / "g2.mac", R"({"Events":[{},{},{}]})");
+    WriteText(m_folder / "g2.mac", R"({"Events":[{"Type":1,"Button":1,"Action":"down"},
+        {"Type":1,"Button":1,"Action":"up"},{"Type":4,"Button":9,"Action":"up","Delay":"99999"}]})");
     WriteText(m_folder / "broken.mac", R"({"Events":[)");
-    const MacroImage image = MakeStore().BuildMacroImage({1, 0, 2, 3, 9, -1}, 128);
+    WriteText(m_folder / "hostile.mac", R"({"Events":[{"Type":77,"Button":999,"Action":"down","Delay":"-5"}]})");
+    WriteText(m_folder / "macro.config",
+              R"({"MacroInfo":[{"MacroName":"a","Guid":"g1"},{"MacroName":"b","Guid":"g2"},
+        {"MacroName":"c","Guid":"../victim"},{"MacroName":"d","Guid":"broken"},{"MacroName":"e","Guid":"hostile"}]})");
+    const MacroImage image = MakeStore().BuildMacroImage({1, 0, 2, 3, 4, 9, -1}, 128);
     ASSERT_EQ(image.status, MacroImageStatus::Built);
-    // 6 blocks: 3 events, 1 event, then four empty blocks (outside the
-    // folder, unparsable, and two numbers not in the list).
-    EXPECT_EQ(image.bytes.size(), 16U + 12 + 24 + 16);
-    EXPECT_EQ(image.bytes[16], 28);
-    EXPECT_EQ(image.bytes[18], 28 + 4 + 12);
-    EXPECT_EQ(image.bytes[28], 3);
-    EXPECT_EQ(image.bytes[44], 1);
-    EXPECT_EQ(image.bytes[48], 0x32);
+    // 7 blocks: 3 events, 1 event, then five empty blocks (outside the
+    // folder, unparsable, events the device does not know, and two numbers
+    // not in the list).
+    EXPECT_EQ(image.bytes.size(), 16U + 14 + 28 + 16);
+    // The delay above 16 bits plays as the longest delay, never wrapped.
+    EXPECT_EQ(image.bytes[30 + 4 + 8], 0xFF);
+    EXPECT_EQ(image.bytes[30 + 4 + 9], 0xFF);
+    EXPECT_EQ(image.bytes[16], 30);
+    EXPECT_EQ(image.bytes[18], 30 + 4 + 12);
+    EXPECT_EQ(image.bytes[30], 3);
+    EXPECT_EQ(image.bytes[46], 1);
+    EXPECT_EQ(image.bytes[50], 0x32);
 }
 
 TEST_F(MacroStoreFixture, NothingToSendWithoutAListOrNumbers) {

@@ -154,7 +154,7 @@ TEST_F(ProfileListFixture, CopyAppendsCopySuffixesAndCopiesTheSettings) {
 TEST_F(ProfileListFixture, ImportAddsNumberedSuffixesAndRequiresBothMembers) {
     WriteListWith({"Gaming", "Gaming(1)"});
     WriteText(m_folder / "Gaming.json",
-              R"({"profilename":"x","profileUUID":"../../elsewhere","Device":[{}]})");
+              R"({"profilename":"x","profileUUID":"../../elsewhere","Device":[{"LightInfo":{},"KeyList":[]}]})");
     WriteText(m_folder / "Bare.json", R"({"Device":[{}]})");
     CProfileList list = MakeList();
     ASSERT_TRUE(list.InitProfileList());

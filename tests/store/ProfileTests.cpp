@@ -293,7 +293,7 @@ TEST(LightEffects, StepsComeFromTheFileBesideTheCatalogue) {
     const std::vector<LedEffectStep> steps = profile.ReadLedEffectSteps();
     ASSERT_EQ(steps.size(), 1U);
     EXPECT_EQ(steps[0].mode, 5);
-    EXPECT_EQ(steps[0].red, 2);
+    EXPECT_EQ(steps[0].red, 255); // held at the byte's end, never wrapped
     EXPECT_EQ(steps[0].time, -40);
     EXPECT_EQ(steps[0].cycle, 3);
 
