@@ -4,6 +4,8 @@
 #include "support/SimFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <set>
 #include <thread>
@@ -106,6 +108,10 @@ struct Machine {
 };
 
 using DiscoveryTest = SimFixture;
+
+std::vector<std::array<std::uint8_t, 64>> FramesWithCodeOf(const sim::SimFirmware& firmware, std::uint8_t code) {
+    return SimFixture::FramesWithCode(firmware, code);
+}
 
 TEST_F(DiscoveryTest, DefaultSimulationClaimsEverySlotOnce) {
     link::InterfaceSlotList slots;
@@ -307,34 +313,139 @@ TEST(Discovery, CommandInterfaceThatFailsToOpenIsOfferedAgain) {
     EXPECT_TRUE(manager.PageForSlot(0)->channel.IsConnected());
 }
 
-TEST(Discovery, MouseSwitchToReceiverAsksForItsProfileAgain) {
-    struct Listener : link::DeviceManagerListener {
-        int downloads = 0;
-        int switches = 0;
-        void OnProfileDownloadRequested(link::DevicePageRecord&) override { ++downloads; }
-        void OnConnectionSwitched(link::DevicePageRecord&, bool nowReceiver) override { switches += nowReceiver; }
-    } events;
-    auto transport = std::make_shared<sim::SimTransport>();
-    auto mouse = std::make_shared<sim::SimFirmware>(sim::SimKind::Mouse);
-    // The mouse's rows come after the keyboard receiver's: something must hold
-    // slots 2 and 3 first, as on the default simulation.
-    auto keyboard = std::make_shared<sim::SimFirmware>(sim::SimKind::Keyboard);
-    transport->Plug(sim::KeyboardCommandNode(true), keyboard);
-    const int wired = transport->Plug(sim::MouseNode(false), mouse);
-    transport->Plug(sim::MouseNode(true), mouse);
+// Counts switches and profile requests; the requests come from the
+// manager's switch worker.
+struct SwitchEvents final : link::DeviceManagerListener {
+    std::atomic<int> downloads{0};
+    std::atomic<int> switches{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    void OnProfileDownloadRequested(link::DevicePageRecord&) override {
+        {
+            std::lock_guard lock(mutex);
+            ++downloads;
+        }
+        changed.notify_all();
+    }
+    void OnConnectionSwitched(link::DevicePageRecord&, bool nowReceiver) override { switches += nowReceiver; }
+    bool WaitForDownloads(int count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return downloads >= count; });
+    }
+};
+
+// A mouse reachable by cable and through its receiver. The mouse's rows come
+// after the keyboard receiver's: something must hold slots 2 and 3 first, as
+// on the default simulation.
+struct MouseMachine {
+    std::shared_ptr<sim::SimTransport> transport = std::make_shared<sim::SimTransport>();
+    std::shared_ptr<sim::SimFirmware> mouse = std::make_shared<sim::SimFirmware>(sim::SimKind::Mouse);
+    std::shared_ptr<sim::SimFirmware> keyboard = std::make_shared<sim::SimFirmware>(sim::SimKind::Keyboard);
+    SwitchEvents events;
     link::InterfaceSlotList slots;
-    link::DeviceManager manager(*transport, slots, &events);
+    std::unique_ptr<link::DeviceManager> manager = std::make_unique<link::DeviceManager>(*transport, slots, &events);
+    std::unique_ptr<link::Discovery> discovery = std::make_unique<link::Discovery>(*transport, slots, *manager);
+    int wired = -1;
+
+    MouseMachine() {
+        transport->Plug(sim::KeyboardCommandNode(true), keyboard);
+        wired = transport->Plug(sim::MouseNode(false), mouse);
+        transport->Plug(sim::MouseNode(true), mouse);
+        manager->CreateStartupPages();
+    }
+    ~MouseMachine() { ShutDown(); }
+    // As the application ends: discovery first, then the manager.
+    void ShutDown() {
+        discovery.reset();
+        manager.reset();
+    }
+};
+
+TEST(Discovery, MouseSwitchToReceiverAsksForItsProfileAgain) {
+    MouseMachine m;
+    EXPECT_TRUE(m.discovery->RunOnce());
+    ASSERT_NE(m.manager->PageForSlot(4), nullptr);
+    EXPECT_EQ(m.manager->PageForSlot(4), m.manager->PageForSlot(6));
+
+    m.transport->Unplug(m.wired);
+    EXPECT_TRUE(m.discovery->RunOnce());
+    EXPECT_EQ(m.events.switches, 1);
+    ASSERT_TRUE(m.events.WaitForDownloads(1));
+    EXPECT_TRUE(m.manager->PageForSlot(6)->channel.InReceiverMode());
+    EXPECT_FALSE(FramesWithCodeOf(*m.mouse, 0xAA).empty()) << "the receiver was asked whether the mouse is there";
+}
+
+// The device behind the receiver does not answer: the switch waits for it on
+// a worker of the manager, so discovery goes on and the window's calls
+// return; shutting down ends the wait, and no profile is sent afterwards.
+TEST(Discovery, WaitingForASilentReceiverDeviceBlocksNeitherDiscoveryNorTheWindow) {
+    MouseMachine m;
+    EXPECT_TRUE(m.discovery->RunOnce());
+    m.mouse->InjectFault({.kind = sim::SimFault::Kind::NoAnswer, .command = 0xAA, .repeat = true});
+    m.transport->Unplug(m.wired);
+    EXPECT_TRUE(m.discovery->RunOnce()) << "the pass that switched has ended";
+    link::DevicePageRecord* page = m.manager->PageForSlot(6);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->channel.InReceiverMode());
+
+    // The presence query is on its way and cannot be answered.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (FramesWithCodeOf(*m.mouse, 0xAA).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(FramesWithCodeOf(*m.mouse, 0xAA).empty());
+
+    // What the window calls, while the wait goes on.
+    EXPECT_EQ(m.manager->PageForSlot(4), page);
+    EXPECT_FALSE(m.manager->Pages().empty());
+    (void)m.manager->Selected();
+    EXPECT_TRUE(m.discovery->RunOnce()) << "discovery is free for other devices";
+    EXPECT_EQ(m.events.downloads, 0) << "still waiting for the mouse";
+
+    m.ShutDown();
+    EXPECT_EQ(m.events.downloads, 0) << "an ended wait sends nothing";
+}
+
+// A switch from the receiver to the cable that arrives in the middle of a
+// paged write waits for it: every frame travels the way the write began.
+TEST(Discovery, SwitchDoesNotSplitAPagedCommand) {
+    auto transport = std::make_shared<sim::SimTransport>();
+    auto overCable = std::make_shared<sim::SimFirmware>(sim::SimKind::Keyboard);
+    auto throughReceiver = std::make_shared<sim::SimFirmware>(sim::SimKind::Keyboard);
+    transport->Plug(sim::KeyboardCommandNode(true), throughReceiver);
+    link::InterfaceSlotList slots;
+    link::DeviceManager manager(*transport, slots);
     manager.CreateStartupPages();
     link::Discovery discovery(*transport, slots, manager);
     EXPECT_TRUE(discovery.RunOnce());
-    ASSERT_NE(manager.PageForSlot(4), nullptr);
-    EXPECT_EQ(manager.PageForSlot(4), manager.PageForSlot(6));
+    link::DevicePageRecord* page = manager.PageForSlot(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->channel.InReceiverMode());
 
-    transport->Unplug(wired);
+    // The second frame's answer comes late, so the write is surely under way
+    // when the cable is plugged in.
+    throughReceiver->InjectFault({.kind = sim::SimFault::Kind::SlowAnswer, .command = 0x15, .onFrame = 2,
+                                  .delayMs = 300});
+    std::atomic<int> result{99};
+    std::thread worker([&] {
+        const std::vector<std::uint8_t> macro(200, 0x42);
+        result = page->channel.WriteMacroData(macro);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (FramesWithCodeOf(*throughReceiver, 0x15).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    transport->Plug(sim::KeyboardCommandNode(false), overCable);
     EXPECT_TRUE(discovery.RunOnce());
-    EXPECT_EQ(events.switches, 1);
-    EXPECT_EQ(events.downloads, 1);
-    EXPECT_TRUE(manager.PageForSlot(6)->channel.InReceiverMode());
+    worker.join();
+
+    EXPECT_EQ(result, link::kOk);
+    EXPECT_EQ(FramesWithCodeOf(*throughReceiver, 0x15).size(), 9u) << "200 bytes in 24-byte frames";
+    EXPECT_TRUE(FramesWithCodeOf(*overCable, 0x15).empty());
+    EXPECT_FALSE(page->channel.InReceiverMode()) << "the switch happened after the write";
+    EXPECT_EQ(page->channel.BeginTransfer(), link::kOk);
+    EXPECT_EQ(FramesWithCodeOf(*overCable, 0x01).size(), 1u);
 }
 
 } // namespace

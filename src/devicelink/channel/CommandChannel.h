@@ -17,9 +17,10 @@ namespace holta::link {
 // directly (wired record) or through its 2.4 GHz receiver (receiver record).
 //
 // Locks, always taken in this order: the command lock (whole commands,
-// including every page of a paged one) or the light lock (light frames and
-// per-key colours), then the exchange lock (one write or one read phase). The
-// second lock guards the receiver-side event record of the owning page.
+// including every page of a paged one; a switch between the records takes it
+// too) or the light lock (light frames and per-key colours, a whole frame set
+// at a time), then the exchange lock (one request and its answer). The second
+// lock guards the receiver-side event record of the owning page.
 class CommandChannel {
 public:
     CommandChannel() = default;
@@ -103,6 +104,8 @@ private:
     [[nodiscard]] int RunPaged(const PagedTransfer& transfer);
     [[nodiscard]] int SingleFrame(CommandCode code, std::uint8_t length, std::uint16_t offset,
                                   std::span<std::uint8_t> answerData);
+    [[nodiscard]] std::unique_lock<std::mutex> TakePageLock(PageLock lock);
+    [[nodiscard]] int RunExchange(Exchange exchange, const Frame& request, Frame& answer);
     [[nodiscard]] int LockedExchange(PageLock lock, Exchange exchange, const Frame& request, Frame& answer);
     // ExchangeQuiet; with `dropWhenBusy` a frame that finds a command
     // running once it holds the exchange lock is not sent (result kOk).

@@ -14,29 +14,31 @@ namespace {
 constexpr std::uint8_t kRecoilPacketLength = 56;
 } // namespace
 
-int CommandChannel::LockedExchange(PageLock lock, Exchange exchange, const Frame& request, Frame& answer) {
-    auto run = [&] {
-        switch (exchange) {
-        case Exchange::Stream:
-            return QuietExchange(request, answer, nullptr, true);
-        case Exchange::Command:
-            break;
-        }
-        return ExchangeCommand(request, answer);
-    };
+std::unique_lock<std::mutex> CommandChannel::TakePageLock(PageLock lock) {
     switch (lock) {
-    case PageLock::Command: {
-        std::lock_guard guard(m_commandLock);
-        return run();
-    }
-    case PageLock::Light: {
-        std::lock_guard guard(m_lightLock);
-        return run();
-    }
+    case PageLock::Command:
+        return std::unique_lock(m_commandLock);
+    case PageLock::Light:
+        return std::unique_lock(m_lightLock);
     case PageLock::None:
         break;
     }
-    return run();
+    return {};
+}
+
+int CommandChannel::RunExchange(Exchange exchange, const Frame& request, Frame& answer) {
+    switch (exchange) {
+    case Exchange::Stream:
+        return QuietExchange(request, answer, nullptr, true);
+    case Exchange::Command:
+        break;
+    }
+    return ExchangeCommand(request, answer);
+}
+
+int CommandChannel::LockedExchange(PageLock lock, Exchange exchange, const Frame& request, Frame& answer) {
+    const auto held = TakePageLock(lock);
+    return RunExchange(exchange, request, answer);
 }
 
 int CommandChannel::SingleFrame(CommandCode code, std::uint8_t length, std::uint16_t offset,
@@ -61,6 +63,9 @@ int CommandChannel::RunPaged(const PagedTransfer& t) {
     if (packet == 0) {
         return kInvalidArgument;
     }
+    // Held for every frame: nothing that takes the same lock (another command,
+    // a switch of the record) lands between two frames of this one.
+    const auto held = TakePageLock(t.lock);
     for (std::size_t position = 0; position < t.total; position += packet) {
         const std::size_t length = std::min(packet, t.total - position);
         const auto offset = static_cast<std::uint16_t>((t.base + position) & 0xFFFF);
@@ -82,7 +87,7 @@ int CommandChannel::RunPaged(const PagedTransfer& t) {
             }
         }
         Frame answer{};
-        const int result = LockedExchange(t.lock, t.exchange, request, answer);
+        const int result = RunExchange(t.exchange, request, answer);
         if (result != kOk) {
             return result;
         }

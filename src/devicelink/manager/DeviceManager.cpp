@@ -43,18 +43,23 @@ DeviceManager::DeviceManager(hid::HidTransport& transport, InterfaceSlotList& sl
     : m_transport(transport), m_slots(slots), m_listener(listener != nullptr ? listener : &m_silent) {}
 
 DeviceManager::~DeviceManager() {
-    std::lock_guard lock(m_mutex);
-    for (auto& page : m_pages) {
-        page->channel.SetConnected(false);
-        page->channel.Wired().Close();
-        page->channel.Receiver().Close();
-        page->eventWired.Close();
-        page->eventReceiver.Close();
+    // Closing the records wakes a presence query the switch worker waits in.
+    m_switchWorker.RequestStop();
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& page : m_pages) {
+            page->channel.SetConnected(false);
+            page->channel.Wired().Close();
+            page->channel.Receiver().Close();
+            page->eventWired.Close();
+            page->eventReceiver.Close();
+        }
     }
+    m_switchWorker.Stop();
 }
 
 void DeviceManager::CreateStartupPages() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard handler(m_handlerMutex);
     const auto rows = DevicePageTable();
     for (std::size_t pageRow = 0; pageRow < 2 && pageRow < rows.size(); ++pageRow) {
         if (const auto row = CommandRowOf(rows[pageRow].vendorId, rows[pageRow].productId, rows[pageRow].kind)) {
@@ -81,8 +86,11 @@ DevicePageRecord* DeviceManager::CreatePage(const DeviceInterfaceInfo& row) {
     page->identity = row;
     page->identity.connected = 0;
     page->identity.path.clear();
-    m_pages.push_back(std::move(page));
-    DevicePageRecord* created = m_pages.back().get();
+    DevicePageRecord* created = page.get();
+    {
+        std::lock_guard lock(m_mutex);
+        m_pages.push_back(std::move(page));
+    }
     m_listener->OnPageCreated(*created);
     return created;
 }
@@ -101,7 +109,7 @@ std::size_t DeviceManager::IdentitySlot(std::size_t slot) const {
     return command;
 }
 
-DevicePageRecord* DeviceManager::FindServingPage(std::size_t slot) const {
+DevicePageRecord* DeviceManager::FindServingPageLocked(std::size_t slot) const {
     const DeviceInterfaceInfo& identity = TableRow(IdentitySlot(slot));
     for (const auto& page : m_pages) {
         if (SameIdentity(page->identity, identity)) {
@@ -111,8 +119,13 @@ DevicePageRecord* DeviceManager::FindServingPage(std::size_t slot) const {
     return nullptr;
 }
 
-void DeviceManager::OnInterfaceArrived(std::size_t slot) {
+DevicePageRecord* DeviceManager::FindServingPage(std::size_t slot) const {
     std::lock_guard lock(m_mutex);
+    return FindServingPageLocked(slot);
+}
+
+void DeviceManager::OnInterfaceArrived(std::size_t slot) {
+    std::lock_guard handler(m_handlerMutex);
     if (slot >= m_slots.Size()) {
         return;
     }
@@ -156,6 +169,9 @@ void DeviceManager::AttachCommand(std::size_t slot) {
             hid::HidDevice& record =
                 OpensReceiverRecord(row.kind) ? page->channel.Receiver() : page->channel.Wired();
             opened = record.Open(m_transport, current->path);
+            if (opened && SetsConnectionMode(row.kind)) {
+                page->channel.SetConnectionMode(IsReceiverKind(row.kind) ? 2 : 1);
+            }
         }
         if (!opened) {
             // Give the slot back so that the next pass tries again, instead of
@@ -165,18 +181,21 @@ void DeviceManager::AttachCommand(std::size_t slot) {
             return;
         }
         page->channel.SetConnected(true);
-        if (SetsConnectionMode(row.kind)) {
-            page->channel.SetConnectionMode(IsReceiverKind(row.kind) ? 2 : 1);
-        }
+        std::lock_guard lock(m_mutex);
         page->identity = TableRow(IdentitySlot(slot));
     }
-    const bool noneVisible = m_selected == nullptr || !m_selected->optionVisible;
+    bool selected = false;
     if (!IsReceiverKind(row.kind)) {
+        std::lock_guard lock(m_mutex);
+        const bool noneVisible = m_selected == nullptr || !m_selected->optionVisible;
         page->optionVisible = true;
         if (noneVisible) {
             m_selected = page;
-            m_listener->OnSelectionChanged(page);
+            selected = true;
         }
+    }
+    if (selected) {
+        m_listener->OnSelectionChanged(page);
     }
     m_listener->OnPageAttached(*page);
 }
@@ -214,10 +233,14 @@ bool DeviceManager::SwitchConnection(std::size_t slot) {
     }
     const DeviceInterfaceInfo& row = TableRow(slot);
     CommandChannel& channel = page->channel;
-    const bool toWired = channel.InReceiverMode();
+    bool toWired = false;
     bool opened = false;
     {
+        // The command lock first: a command running on the page's worker
+        // (every frame of a paged one) ends on the record it began on.
+        std::lock_guard command(channel.CommandLock());
         std::lock_guard exchange(channel.ExchangeLock());
+        toWired = channel.InReceiverMode();
         channel.SetConnected(false);
         if (toWired) {
             const auto arriving = m_slots.Get(slot);
@@ -227,37 +250,56 @@ bool DeviceManager::SwitchConnection(std::size_t slot) {
             channel.Wired().Close();
             opened = partner && channel.Receiver().Open(m_transport, partner->path);
         }
+        if (opened) {
+            channel.SetConnectionMode(toWired ? 1 : 2);
+            channel.SetConnected(true);
+        }
     }
     if (!opened) {
         return false;
     }
-    channel.SetConnected(true);
+    const unsigned number = ++page->switches;
     if (toWired) {
-        channel.SetConnectionMode(1);
         m_listener->OnConnectionSwitched(*page, false);
         if (page->powerFlag) {
             m_listener->OnProfileDownloadRequested(*page);
         }
         return true;
     }
-    channel.SetConnectionMode(2);
-    if (page->powerFlag) {
-        bool present = false;
-        for (int attempt = 0; attempt < kPresenceTries && !present; ++attempt) {
-            present = channel.QueryReceiverLink();
-            if (!present) {
-                LogDebug("device behind the receiver not reachable yet");
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPresenceIntervalMs));
-            }
-        }
-        m_listener->OnProfileDownloadRequested(*page);
-    }
     m_listener->OnConnectionSwitched(*page, true);
+    if (page->powerFlag) {
+        m_switchWorker.Post(
+            [this, page, number](std::stop_token stop) { AwaitReceiverDevice(*page, number, std::move(stop)); });
+    }
     return true;
 }
 
+void DeviceManager::AwaitReceiverDevice(DevicePageRecord& page, unsigned switchNumber, std::stop_token stop) {
+    CommandChannel& channel = page.channel;
+    // Another switch, a removal or shut-down ends the wait.
+    const auto stillWanted = [&] {
+        return !stop.stop_requested() && page.switches == switchNumber && channel.IsConnected() &&
+               channel.InReceiverMode();
+    };
+    for (int attempt = 0; attempt < kPresenceTries; ++attempt) {
+        if (!stillWanted()) {
+            return;
+        }
+        if (channel.QueryReceiverLink()) {
+            break;
+        }
+        LogDebug("device behind the receiver not reachable yet");
+        if (!SwitchWorker::Pause(stop, std::chrono::milliseconds(kPresenceIntervalMs))) {
+            return;
+        }
+    }
+    if (stillWanted()) {
+        m_listener->OnProfileDownloadRequested(page);
+    }
+}
+
 void DeviceManager::OnInterfaceRemoved(std::size_t slot) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard handler(m_handlerMutex);
     if (slot >= m_slots.Size()) {
         return;
     }
@@ -308,20 +350,29 @@ void DeviceManager::Detach(DevicePageRecord& page) {
     }
     page.optionVisible = false;
     m_listener->OnPageDetached(page);
-    if (m_selected == &page) {
+    bool wasSelected = false;
+    {
+        std::lock_guard lock(m_mutex);
+        wasSelected = m_selected == &page;
+    }
+    if (wasSelected) {
         SelectNextVisible();
     }
 }
 
 void DeviceManager::SelectNextVisible() {
-    m_selected = nullptr;
-    for (const auto& p : m_pages) {
-        if (p->optionVisible) {
-            m_selected = p.get();
-            break;
+    DevicePageRecord* next = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& p : m_pages) {
+            if (p->optionVisible) {
+                next = p.get();
+                break;
+            }
         }
+        m_selected = next;
     }
-    m_listener->OnSelectionChanged(m_selected);
+    m_listener->OnSelectionChanged(next);
 }
 
 void DeviceManager::OnFirstPassDone() { m_listener->OnFirstPassDone(); }
@@ -337,7 +388,6 @@ std::vector<DevicePageRecord*> DeviceManager::Pages() const {
 }
 
 DevicePageRecord* DeviceManager::PageForSlot(std::size_t slot) const {
-    std::lock_guard lock(m_mutex);
     if (slot >= m_slots.Size()) {
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "devicelink/discovery/Discovery.h"
 #include "devicelink/manager/DevicePageRecord.h"
+#include "devicelink/manager/SwitchWorker.h"
 
 #include <memory>
 #include <mutex>
@@ -34,6 +35,13 @@ public:
 // Turns discovery's arrivals and removals into attached and detached device
 // pages: finds or creates the page record, opens command and event interfaces,
 // switches between wired and receiver, detaches on removal.
+//
+// The handlers run on discovery's thread, one at a time. The lock that the
+// window's calls (Pages, PageForSlot, Selected) take guards only the page
+// list and the selection and is never held while anything waits for a device.
+// A switch to a record takes the page's command lock, so it never lands
+// between the frames of a command; waiting for the device behind the receiver
+// afterwards runs on a worker of its own, which ends when the manager does.
 class DeviceManager final : public DiscoveryListener {
 public:
     DeviceManager(hid::HidTransport& transport, InterfaceSlotList& slots, DeviceManagerListener* listener = nullptr);
@@ -60,10 +68,13 @@ public:
 private:
     DevicePageRecord* CreatePage(const DeviceInterfaceInfo& row);
     DevicePageRecord* FindServingPage(std::size_t slot) const;
+    DevicePageRecord* FindServingPageLocked(std::size_t slot) const;
     std::size_t IdentitySlot(std::size_t slot) const;
     void AttachCommand(std::size_t slot);
     void AttachEvent(std::size_t slot);
     bool SwitchConnection(std::size_t slot);
+    // Asks the receiver until its device answers, then for the profile again.
+    void AwaitReceiverDevice(DevicePageRecord& page, unsigned switchNumber, std::stop_token stop);
     void Detach(DevicePageRecord& page);
     void SelectNextVisible();
 
@@ -71,9 +82,11 @@ private:
     InterfaceSlotList& m_slots;
     DeviceManagerListener* m_listener;
     DeviceManagerListener m_silent;
-    mutable std::recursive_mutex m_mutex;
+    std::mutex m_handlerMutex;   // one handler at a time; never taken by the window
+    mutable std::mutex m_mutex;  // the page list, identities and the selection
     std::vector<std::unique_ptr<DevicePageRecord>> m_pages;
     DevicePageRecord* m_selected = nullptr;
+    SwitchWorker m_switchWorker;   // last member: stopped before the rest goes
 };
 
 } // namespace holta::link

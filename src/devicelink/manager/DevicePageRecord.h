@@ -33,6 +33,9 @@ struct DevicePageRecord {
     std::mutex eventWiredLock;   // held while the wired event record is opened or closed
 
     std::atomic<bool> optionVisible{false};
+    // Counts connection switches, so that waiting after one switch stops
+    // when another follows.
+    std::atomic<unsigned> switches{0};
 };
 
 } // namespace holta::link
