@@ -24,6 +24,7 @@ struct FakeEntryPage final : DeviceEntryPage {
     bool connected = true;
     bool receiver = false;
     bool linkUp = true;
+    bool linkKnown = true;   // false: the receiver has not answered yet
     bool powerFlag = false;
     bool wantsRepaint = false;
     int pageNumber = 4;
@@ -35,9 +36,12 @@ struct FakeEntryPage final : DeviceEntryPage {
 
     bool IsConnected() const override { return connected; }
     bool InReceiverMode() const override { return receiver; }
-    bool IsReceiverLinkUp() override {
+    link::ReceiverLink ReceiverLinkState() override {
         ++linkChecks;
-        return linkUp;
+        if (!linkKnown) {
+            return link::ReceiverLink::Unknown;
+        }
+        return linkUp ? link::ReceiverLink::Up : link::ReceiverLink::Down;
     }
     void ReadAllFromDevice() override { ++readAlls; }
     void SendLightFrame() override { ++frames; }
@@ -114,6 +118,53 @@ TEST_F(EntryFixture, ReceiverLinkDownAtStartHidesRetriesEveryThreeSecondsAndShow
     EXPECT_EQ(entry.TimerInterval(Entry::kAnimationTimer), 5);
     EXPECT_EQ(entry.TimerInterval(Entry::kPowerTimer), 50);
     EXPECT_EQ(entry.TimerInterval(Entry::kReceiverTimer), 2000);
+}
+
+// At start nothing is known about the device behind the receiver: the entry
+// neither reads it nor hides it, and looks again soon.
+TEST_F(EntryFixture, ReceiverFirstRunWaitsForTheReceiversFirstAnswer) {
+    page.receiver = true;
+    page.linkKnown = false;
+    entry.SetVisible(false);
+    entry.FireTimer(Entry::kFirstRunTimer);
+    EXPECT_EQ(page.readAlls, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(entry.FailureCount(), 0);
+    EXPECT_EQ(entry.TimerInterval(Entry::kFirstRunTimer), 100);
+    EXPECT_FALSE(entry.IsTimerActive(Entry::kAnimationTimer));
+
+    page.linkKnown = true;
+    entry.FireTimer(Entry::kFirstRunTimer);
+    EXPECT_EQ(page.readAlls, 1);
+    EXPECT_EQ(messages, (std::vector<std::pair<int, int>>{{4, 1}}));
+    EXPECT_TRUE(entry.Visible());
+}
+
+// The device fell asleep after it was read; when it answers again it is
+// shown and read again, since it may have been changed meanwhile.
+TEST_F(EntryFixture, DeviceWakingBehindTheReceiverIsReadAgain) {
+    page.receiver = true;
+    entry.FireTimer(Entry::kFirstRunTimer);
+    ASSERT_EQ(page.readAlls, 1);
+
+    page.linkKnown = false;   // an answer on its way changes nothing
+    entry.FireTimer(Entry::kReceiverTimer);
+    EXPECT_TRUE(entry.Visible());
+    EXPECT_EQ(page.readAlls, 1);
+
+    page.linkKnown = true;
+    page.linkUp = false;
+    entry.FireTimer(Entry::kReceiverTimer);
+    EXPECT_FALSE(entry.Visible());
+    entry.FireTimer(Entry::kReceiverTimer);
+    EXPECT_EQ(page.readAlls, 1);
+
+    page.linkUp = true;
+    entry.FireTimer(Entry::kReceiverTimer);
+    EXPECT_TRUE(entry.Visible());
+    EXPECT_EQ(page.readAlls, 2);
+    entry.FireTimer(Entry::kReceiverTimer);
+    EXPECT_EQ(page.readAlls, 2) << "read once per wake";
 }
 
 TEST_F(EntryFixture, ReceiverFailureCounterWrapsAtTwenty) {

@@ -17,6 +17,7 @@
 #include "store/JsonFileHelper.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -124,6 +125,64 @@ TEST_F(DevicePagesFixture, FirstRunReadsTheKeyboardIntoItsPage) {
     ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
     const auto info = sim.keyboard->InfoBlock();
     EXPECT_TRUE(std::equal(info.begin(), info.end(), page->Info().begin()));
+}
+
+// The keyboard is reached through its receiver and asleep when the program
+// starts: it is not read while it cannot answer, it is read as soon as it
+// wakes, and read again each time it wakes later. The entry's timers are run
+// as they fall due, only sooner.
+TEST_F(DevicePagesFixture, ReceiverKeyboardAsleepAtStartIsReadOnlyOnceAwake) {
+    using Entry = editors::CDeviceOptionUI;
+    sim.keyboard->SetAsleep(true);
+    sim.transport->Unplug(sim.keyboardNode);
+    sim.transport->Unplug(sim.keyboardBootNode);
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(keyboard->channel.InReceiverMode());
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    Entry* option = window->OptionFor(keyboard);
+    devices::CQuillonUSBDevice* page = window->ViewFor(keyboard)->Page();
+    const auto framesWithCode = [&](std::uint8_t code) {
+        const auto frames = sim.keyboard->ReceivedFrames();
+        return std::count_if(frames.begin(), frames.end(), [code](const auto& f) { return f[3] == code; });
+    };
+    const auto runTimersUntil = [&](auto done) {
+        return QTest::qWaitFor([&] {
+            for (int timer : {Entry::kFirstRunTimer, Entry::kReceiverTimer}) {
+                if (option->IsTimerActive(timer)) {
+                    option->FireTimer(timer);
+                }
+            }
+            return done();
+        }, 10000);
+    };
+    ASSERT_TRUE(option->IsTimerActive(Entry::kFirstRunTimer));
+
+    // The first run waits for the receiver's answer, which says: not there.
+    ASSERT_TRUE(runTimersUntil([&] { return option->FailureCount() > 0 || option->Visible(); }));
+    EXPECT_FALSE(option->Visible());
+    const auto asked = sim.keyboard->ReceivedFrames();
+    EXPECT_FALSE(asked.empty());
+    EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](const auto& f) { return f[3] == 0xAA; }))
+        << "nothing but the presence query goes to a keyboard that cannot answer";
+    EXPECT_EQ(page->Info()[5], 0);
+
+    sim.keyboard->SetAsleep(false);
+    ASSERT_TRUE(runTimersUntil([&] { return option->Visible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+    const auto info = sim.keyboard->InfoBlock();
+    EXPECT_TRUE(std::equal(info.begin(), info.end(), page->Info().begin()));
+
+    // Asleep again, then awake: shown and read again.
+    sim.keyboard->SetAsleep(true);
+    ASSERT_TRUE(runTimersUntil([&] { return !option->Visible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    const auto readsBefore = framesWithCode(0x03);
+    sim.keyboard->SetAsleep(false);
+    ASSERT_TRUE(runTimersUntil([&] { return option->Visible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return framesWithCode(0x03) > readsBefore && !page->IsBusy(); }, 10000))
+        << "the keyboard is read again when it wakes";
 }
 
 TEST_F(DevicePagesFixture, ReceiverMouseAsleepLeavesTheListAndComesBackAwake) {

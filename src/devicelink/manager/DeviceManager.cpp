@@ -181,6 +181,7 @@ void DeviceManager::AttachCommand(std::size_t slot) {
             return;
         }
         page->channel.SetConnected(true);
+        ++page->connectionChanges;
         std::lock_guard lock(m_mutex);
         page->identity = TableRow(IdentitySlot(slot));
     }
@@ -258,7 +259,7 @@ bool DeviceManager::SwitchConnection(std::size_t slot) {
     if (!opened) {
         return false;
     }
-    const unsigned number = ++page->switches;
+    const unsigned number = ++page->connectionChanges;
     if (toWired) {
         m_listener->OnConnectionSwitched(*page, false);
         if (page->powerFlag) {
@@ -278,7 +279,7 @@ void DeviceManager::AwaitReceiverDevice(DevicePageRecord& page, unsigned switchN
     CommandChannel& channel = page.channel;
     // Another switch, a removal or shut-down ends the wait.
     const auto stillWanted = [&] {
-        return !stop.stop_requested() && page.switches == switchNumber && channel.IsConnected() &&
+        return !stop.stop_requested() && page.connectionChanges == switchNumber && channel.IsConnected() &&
                channel.InReceiverMode();
     };
     for (int attempt = 0; attempt < kPresenceTries; ++attempt) {
@@ -348,6 +349,7 @@ void DeviceManager::Detach(DevicePageRecord& page) {
         page.channel.Wired().Close();
         page.channel.Receiver().Close();
     }
+    ++page.connectionChanges;
     page.optionVisible = false;
     m_listener->OnPageDetached(page);
     bool wasSelected = false;

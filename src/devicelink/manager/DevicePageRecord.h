@@ -33,9 +33,10 @@ struct DevicePageRecord {
     std::mutex eventWiredLock;   // held while the wired event record is opened or closed
 
     std::atomic<bool> optionVisible{false};
-    // Counts connection switches, so that waiting after one switch stops
-    // when another follows.
-    std::atomic<unsigned> switches{0};
+    // Counts attaches, switches and detaches of the command channel: what was
+    // learnt about the device (such as whether the receiver reaches it)
+    // holds only for the connection it was learnt on.
+    std::atomic<unsigned> connectionChanges{0};
 };
 
 } // namespace holta::link

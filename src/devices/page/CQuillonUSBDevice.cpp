@@ -173,8 +173,9 @@ void CQuillonUSBDevice::ReadPowerFromDevice() {
     link::CommandChannel& channel = m_record.channel;
     RunOnWorker<std::optional<QByteArray>>(
         [this, &channel](std::stop_token) -> std::optional<QByteArray> {
+            const unsigned connection = m_record.connectionChanges;
             const bool up = channel.QueryReceiverLink();
-            m_receiverLinkUp = up;
+            StoreReceiverLink(connection, up);
             if (!up) {
                 return std::nullopt;
             }
@@ -192,15 +193,31 @@ void CQuillonUSBDevice::ReadPowerFromDevice() {
         });
 }
 
-bool CQuillonUSBDevice::IsReceiverLinkUp() {
+// The answer is kept with the connection count it was given under, so that
+// an answer from before an attach or switch never counts for the new link.
+void CQuillonUSBDevice::StoreReceiverLink(unsigned connection, bool up) {
+    const auto state = static_cast<std::uint64_t>(up ? link::ReceiverLink::Up : link::ReceiverLink::Down);
+    m_receiverLink = (static_cast<std::uint64_t>(connection) << 8) | state;
+}
+
+link::ReceiverLink CQuillonUSBDevice::ReceiverLinkState() {
+    if (!InReceiverMode()) {
+        return link::ReceiverLink::Up;
+    }
+    const std::uint64_t known = m_receiverLink;
+    const unsigned connection = m_record.connectionChanges;
     if (!m_linkQueryPending.exchange(true)) {
         link::CommandChannel& channel = m_record.channel;
         m_worker.Post([this, &channel](std::stop_token) {
-            m_receiverLinkUp = channel.QueryReceiverLink();
+            const unsigned askedOn = m_record.connectionChanges;
+            StoreReceiverLink(askedOn, channel.QueryReceiverLink());
             m_linkQueryPending = false;
         });
     }
-    return m_receiverLinkUp;
+    if ((known >> 8) != connection) {
+        return link::ReceiverLink::Unknown;
+    }
+    return static_cast<link::ReceiverLink>(known & 0xFF);
 }
 
 bool CQuillonUSBDevice::TakePreviewTurn() {

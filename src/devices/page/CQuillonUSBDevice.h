@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/channel/ReceiverLink.h"
 #include "devicelink/manager/DevicePageRecord.h"
 #include "devices/effects/LightEffectState.h"
 #include "devices/page/CommandWorker.h"
@@ -90,8 +91,9 @@ public:
     // What the device list entry drives. Reads and downloads only queue work.
     virtual void ReadAllFromDevice();
     virtual void ReadPowerFromDevice();
-    // The last known answer of the receiver; a fresh query is queued.
-    [[nodiscard]] virtual bool IsReceiverLinkUp();
+    // The receiver's last answer on the current connection (Unknown until
+    // one came); a fresh query is queued. Up in wired mode.
+    [[nodiscard]] virtual link::ReceiverLink ReceiverLinkState();
     // Shows the LED colours the light thread composed; true when anything changed.
     virtual bool SendLightFrame();
     [[nodiscard]] bool PowerStatusFlag() const { return m_powerStatusFlag; }
@@ -218,7 +220,9 @@ private:
     std::uint64_t m_shownGeneration = 0;
     QElapsedTimer m_previewClock;
 
-    std::atomic<bool> m_receiverLinkUp{true};
+    // The receiver's last answer and the connection it was given on.
+    void StoreReceiverLink(unsigned connection, bool up);
+    std::atomic<std::uint64_t> m_receiverLink{0};
     std::atomic<bool> m_linkQueryPending{false};
     std::atomic<bool> m_previewWanted{false};
     std::atomic<bool> m_previewAllowed{true};

@@ -22,6 +22,8 @@ namespace theme = controls::theme;
 namespace {
 constexpr int kFirstRunDelay = 500;
 constexpr int kReceiverRetry = 3000;
+// While the receiver's first answer is on its way, the first run looks again this soon.
+constexpr int kLinkAnswerWait = 100;
 constexpr int kReceiverCheckStart = 2000;
 constexpr int kReceiverCheckPeriod = 3000;
 constexpr int kFrameDelayFirst = 5;
@@ -366,18 +368,28 @@ void CDeviceOptionUI::OnFirstRun() {
     const bool connected = m_page->IsConnected();
     const bool receiver = m_page->InReceiverMode();
     if (connected && receiver) {
-        if (!m_page->IsReceiverLinkUp()) {
+        // A device asleep behind its receiver cannot be read: the read waits
+        // until the receiver has said that the device answers.
+        switch (m_page->ReceiverLinkState()) {
+        case link::ReceiverLink::Unknown:
+            StartTimer(kFirstRunTimer, kLinkAnswerWait);
+            return;
+        case link::ReceiverLink::Down:
             m_failures = (m_failures + 1) % kFailureWrap;
+            m_deviceAway = true;
             if (m_visibleFlag) {
                 SetVisible(false);
                 SendReachability(0);
             }
             StartTimer(kFirstRunTimer, kReceiverRetry);
             return;
+        case link::ReceiverLink::Up:
+            break;
         }
         SendReachability(1);
     }
     m_page->ReadAllFromDevice();
+    m_deviceAway = false;
     m_failures = 0;
     StartTimer(kAnimationTimer, kFrameDelayFirst);
     if (m_page->PowerStatusFlag() && m_page->IsConnected()) {
@@ -414,14 +426,24 @@ void CDeviceOptionUI::OnReceiverCheck() {
         qCDebug(lcDeviceList) << "receiver check on a wired page" << m_page->PageNumber();
         return;
     }
-    const bool up = m_page->IsReceiverLinkUp();
-    if (up && !m_visibleFlag) {
-        SendReachability(1);
-        if (m_page->PowerStatusFlag()) {
-            m_page->ReadPowerFromDevice();
+    const link::ReceiverLink state = m_page->ReceiverLinkState();
+    if (state == link::ReceiverLink::Up) {
+        if (!m_visibleFlag) {
+            SendReachability(1);
+            if (m_page->PowerStatusFlag()) {
+                m_page->ReadPowerFromDevice();
+            }
         }
-    } else if (!up && m_visibleFlag) {
-        SendReachability(0);
+        // Woken up: what it holds may have changed while it was away.
+        if (m_deviceAway) {
+            m_deviceAway = false;
+            m_page->ReadAllFromDevice();
+        }
+    } else if (state == link::ReceiverLink::Down) {
+        m_deviceAway = true;
+        if (m_visibleFlag) {
+            SendReachability(0);
+        }
     }
     StartTimer(kReceiverTimer, kReceiverCheckPeriod);
 }

@@ -145,6 +145,7 @@ private:
     QString m_group;
     bool m_visibleFlag = true;
     int m_failures = 0;
+    bool m_deviceAway = false;   // the receiver said its device does not answer; read again when it does
     bool m_hot = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicelink/channel/ReceiverLink.h"
+
 namespace holta::editors {
 
 // What a device list entry needs from the device page it drives. The entry's
@@ -13,8 +15,9 @@ public:
     [[nodiscard]] virtual bool IsConnected() const = 0;
     // The channel talks to the device through its wireless receiver.
     [[nodiscard]] virtual bool InReceiverMode() const = 0;
-    // Asks the receiver whether the device behind it answers.
-    [[nodiscard]] virtual bool IsReceiverLinkUp() = 0;
+    // Whether the device behind the receiver answers, as far as known on the
+    // current connection; asks the receiver again.
+    [[nodiscard]] virtual link::ReceiverLink ReceiverLinkState() = 0;
     virtual void ReadAllFromDevice() = 0;
     virtual void SendLightFrame() = 0;
     // The last light frame changed what the repaint control shows.

@@ -14,7 +14,7 @@ public:
 
     [[nodiscard]] bool IsConnected() const override { return m_page.IsConnected(); }
     [[nodiscard]] bool InReceiverMode() const override { return m_page.InReceiverMode(); }
-    [[nodiscard]] bool IsReceiverLinkUp() override { return m_page.IsReceiverLinkUp(); }
+    [[nodiscard]] link::ReceiverLink ReceiverLinkState() override { return m_page.ReceiverLinkState(); }
     void ReadAllFromDevice() override { m_page.ReadAllFromDevice(); }
     void SendLightFrame() override { m_repaint = m_page.SendLightFrame(); }
     [[nodiscard]] bool WantsRepaint() const override { return m_repaint; }
