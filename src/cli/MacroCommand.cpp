@@ -5,6 +5,7 @@
 #include "devices/keyboard/KeyboardDownloads.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
+#include "store/MacroFileValidation.h"
 #include "store/MacroStore.h"
 
 #include <cstdlib>
@@ -24,8 +25,9 @@ constexpr const char* kScratchGuid = "macro";
 // store builds the image exactly as the program does.
 class ScratchMacroFolder {
 public:
-    // Puts `macroFile` in as macro 0. False when the folder or its files could not be made.
-    [[nodiscard]] bool Hold(const fs::path& macroFile) const {
+    // Puts `macro` (the document read from `macroFile`, as checked) in as
+    // macro 0. False when the folder or its files could not be made.
+    [[nodiscard]] bool Hold(const fs::path& macroFile, const Json::Value& macro) const {
         if (m_folder.Path().empty()) {
             return false;
         }
@@ -34,9 +36,8 @@ public:
         entry["Guid"] = kScratchGuid;
         Json::Value list(Json::objectValue);
         list["MacroInfo"].append(entry);
-        std::error_code ec;
-        fs::copy_file(macroFile, m_folder.Path() / (std::string(kScratchGuid) + ".mac"), ec);
-        return !ec && store::WriteJsonFile(m_folder.Path() / store::kMacroListFileName, list);
+        return store::WriteJsonFile(m_folder.Path() / (std::string(kScratchGuid) + ".mac"), macro) &&
+               store::WriteJsonFile(m_folder.Path() / store::kMacroListFileName, list);
     }
     [[nodiscard]] const fs::path& Path() const { return m_folder.Path(); }
 
@@ -60,9 +61,13 @@ int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ost
     }
     const Json::Value document = store::ReadJsonFile(file);
     const Json::Value& events = store::json::Get(document, "Events");
-    if (!document.isObject() || !events.isArray()) {
-        err << "holtactl: " << file.string() << " is not a macro file\n";
+    const store::FileCheck check = store::CheckMacroDocument(document, file);
+    if (!check.Accepted()) {
+        err << "holtactl: " << check.problem << "; nothing was sent\n";
         return kExitFailure;
+    }
+    for (const std::string& warning : check.warnings) {
+        err << "holtactl: warning: " << warning << '\n';
     }
     int exitCode = kExitOk;
     link::DevicePageRecord* page = ConnectedKeyboard(session, args[0], "macro", err, exitCode);
@@ -70,7 +75,7 @@ int RunMacro(CliSession& session, const std::vector<std::string>& args, std::ost
         return exitCode;
     }
     const ScratchMacroFolder scratch;
-    if (!scratch.Hold(file)) {
+    if (!scratch.Hold(file, document)) {
         err << "holtactl: cannot prepare " << file.string() << " for download\n";
         return kExitFailure;
     }

@@ -6,9 +6,9 @@
 #include "devices/keyboard/KeyboardProfileDownload.h"
 #include "store/DataFolders.h"
 #include "store/KeyboardProfile.h"
-#include "store/LightNameLists.h"
-
 #include "store/JsonFileHelper.h"
+#include "store/LightNameLists.h"
+#include "store/ProfileValidation.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,19 +25,8 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
         err << "holtactl: no profile file " << file.string() << '\n';
         return kExitUsage;
     }
-    int exitCode = kExitOk;
-    link::DevicePageRecord* page = ConnectedKeyboard(session, args[0], "profile apply", err, exitCode);
-    if (page == nullptr) {
-        return exitCode;
-    }
-
-    const Json::Value document = store::ReadJsonFile(file);
-    if (!document.isObject() || !document.isMember("Device")) {
-        err << "holtactl: " << file.string() << " is not a profile file\n";
-        return kExitFailure;
-    }
     // Loading fills in missing members and saves them: work on a copy so the
-    // given file is only read.
+    // given file is only read. The copy is what is checked and what is sent.
     const TemporaryFolder scratch;
     if (scratch.Path().empty()) {
         err << "holtactl: no temporary folder\n";
@@ -49,6 +38,19 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
     if (copyError) {
         err << "holtactl: cannot read " << file.string() << ": " << copyError.message() << '\n';
         return kExitFailure;
+    }
+    // The whole profile is checked before the first frame goes out, so a bad
+    // value can never leave the keyboard half-changed.
+    const store::FileCheck check = store::CheckProfileDocument(
+        store::ReadJsonFile(copy), store::ProfileKind::Keyboard, store::ProfileUse::Apply, file);
+    if (!check.Accepted()) {
+        err << "holtactl: " << check.problem << "; nothing was sent\n";
+        return kExitFailure;
+    }
+    int exitCode = kExitOk;
+    link::DevicePageRecord* page = ConnectedKeyboard(session, args[0], "profile apply", err, exitCode);
+    if (page == nullptr) {
+        return exitCode;
     }
     const store::DataFolders folders = store::DataFolders::FromEnvironment(ProgramFolder());
     store::CKeyboardProfiledata profile;

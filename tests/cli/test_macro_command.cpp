@@ -76,6 +76,52 @@ TEST(MacroCommand, TooLargeSendsNothing) {
     EXPECT_EQ(session.Simulation()->keyboard->MacroArea(), before);
 }
 
+struct HostileMacro {
+    const char* name;
+    const char* document;
+    const char* message;
+};
+
+class MacroCommandRefusals : public ::testing::TestWithParam<HostileMacro> {};
+
+TEST_P(MacroCommandRefusals, NothingReachesTheKeyboard) {
+    TempDir dir;
+    const fs::path file = dir.path / "hostile.mac";
+    std::ofstream(file) << GetParam().document;
+    CliSession session(true);
+    const auto before = session.Simulation()->keyboard->MacroArea();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMacro(session, {"0", file.string()}, out, err), kExitFailure);
+    EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(session.Simulation()->keyboard->MacroArea(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MacroCommandRefusals,
+    ::testing::Values(
+        HostileMacro{"Truncated", R"({"Events":[{"Type":10,"Button":4,"Action":"do)", "is not a macro file"},
+        HostileMacro{"UnknownType", R"({"Events":[{"Type":77,"Button":4,"Action":"down","Delay":"1"}]})",
+                     "\"Type\" is 77"},
+        HostileMacro{"ButtonOutOfRange", R"({"Events":[{"Type":10,"Button":999,"Action":"down","Delay":"1"}]})",
+                     "\"Button\" is 999"},
+        HostileMacro{"NegativeDelay", R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"-5"}]})",
+                     "negative delay"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MacroCommand, DelayAboveSixteenBitsPlaysAsTheLongestWithAWarning) {
+    TempDir dir;
+    const fs::path file = WriteMacro(dir.path, {{10, 0x04, true, 70000}, {10, 0x04, false, 0}});
+    CliSession session(true);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunMacro(session, {"0", file.string()}, out, err), kExitOk) << err.str();
+    EXPECT_NE(err.str().find("warning: " + file.string()), std::string::npos) << err.str();
+    const auto area = session.Simulation()->keyboard->MacroArea();
+    EXPECT_EQ(area[22], 0xFF);
+    EXPECT_EQ(area[23], 0xFF);
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;

@@ -55,6 +55,71 @@ TEST(ProfileApply, DownloadsTheKeysOfTheFile) {
     EXPECT_EQ(ReadAll(file), before) << "the profile file is only read";
 }
 
+// Everything a profile download could change on the simulated keyboard.
+std::vector<std::vector<std::uint8_t>> KeyboardMemory(const CliSession& session) {
+    const sim::SimFirmware& keyboard = *session.Simulation()->keyboard;
+    std::vector<std::vector<std::uint8_t>> memory{keyboard.KeyTable(), keyboard.Settings(0, 128),
+                                                  keyboard.MacroArea()};
+    for (std::size_t bank = 0; bank < 8; ++bank) {
+        memory.push_back(keyboard.KeyColours(bank));
+    }
+    return memory;
+}
+
+struct HostileCase {
+    const char* name;
+    const char* member; // JSON pointer-like path set in the shipped profile, or nullptr
+    const char* document; // the whole file when member is nullptr
+    const char* message;
+};
+
+class ProfileApplyRefusals : public ::testing::TestWithParam<HostileCase> {};
+
+// A file that fails the check is refused before the first frame: the
+// keyboard and the file stay byte-identical and the message names both.
+TEST_P(ProfileApplyRefusals, NothingReachesTheKeyboard) {
+    const HostileCase& c = GetParam();
+    Json::Value profile;
+    if (c.member != nullptr) {
+        std::ifstream in(ShippedKeyboardProfile());
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &profile, nullptr));
+        Json::Value& entry = profile["Device"][0];
+        const std::string member = c.member;
+        const auto dot = member.find('.');
+        entry[member.substr(0, dot)][member.substr(dot + 1)] = Json::UInt64(18446744073709551615ULL);
+    }
+    TempDir dir;
+    const fs::path file = dir.path / "hostile.Json";
+    if (c.member != nullptr) {
+        std::ofstream(file) << profile.toStyledString();
+    } else {
+        std::ofstream(file) << c.document;
+    }
+    const std::string before = ReadAll(file);
+
+    CliSession session(true);
+    const auto memory = KeyboardMemory(session);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunProfile(session, {"0", "apply", file.string()}, out, err), kExitFailure);
+    EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("nothing was sent"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty()) << out.str();
+    EXPECT_EQ(KeyboardMemory(session), memory);
+    EXPECT_EQ(ReadAll(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfileApplyRefusals,
+    ::testing::Values(
+        HostileCase{"DeviceNumber", nullptr, R"({"Device":42})", "\"Device\" is a number"},
+        HostileCase{"EmptyEntry", nullptr, R"({"Device":[{}]})", "\"LightInfo\" is missing"},
+        HostileCase{"HugeRed", "LightInfo.Red", nullptr, "\"Red\" is 18446744073709551615"},
+        HostileCase{"HugeGroup", "CustomLightMode.CustomLightModeGroupIndex", nullptr,
+                    "\"CustomLightModeGroupIndex\" is 18446744073709551615"},
+        HostileCase{"HugeRepeat", "SystemStages.Repeat", nullptr, "\"Repeat\" is 18446744073709551615"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;
