@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace holta::app {
 
@@ -11,6 +12,7 @@ struct AppOptions {
     bool simulate = false;       // the built-in simulated devices instead of /dev/hidraw*
     QString screenshotDir;       // render the main views to PNG files there and exit
     bool help = false;
+    std::optional<std::string> simState; // --sim-state FILE or "none"
 };
 
 // Parses the arguments after the program name; nothing on a usage error

@@ -17,6 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace holta::app {
 
 Q_LOGGING_CATEGORY(lcApp, "holta.app")
@@ -77,6 +79,14 @@ bool Application::Start() {
 
     if (!m_transport && m_options.simulate) {
         m_simulation = sim::MakeDefaultSimulation();
+        // The simulated devices remember what earlier runs (this program's or
+        // holtactl's) wrote to them, as real ones do.
+        m_simStateFile = sim::ChooseSimState(m_options.simState).file;
+        std::string message;
+        sim::LoadSimState(m_simStateFile, *m_simulation, message);
+        if (!message.empty()) {
+            qCWarning(lcApp).noquote() << QString::fromStdString(message);
+        }
         m_transport = m_simulation->transport;
     } else if (!m_transport) {
         m_transport = std::make_shared<hid::HidrawTransport>();
@@ -145,6 +155,12 @@ void Application::Shutdown() {
     }
     m_manager.reset();   // closes every device record
     m_bridge.reset();
+    if (m_simulation) {
+        std::string message;
+        if (!sim::SaveSimState(m_simStateFile, *m_simulation, message)) {
+            qCWarning(lcApp).noquote() << QString::fromStdString(message);
+        }
+    }
     link::SetLogSink(nullptr);
     link::SetFrameTraceSink(nullptr);
 }

@@ -8,10 +8,12 @@
 #include "devicelink/manager/DeviceManager.h"
 #include "shell/main/DeviceBridge.h"
 #include "shell/main/MainWindow.h"
+#include "sim/SimStateFile.h"
 #include "sim/SimTransport.h"
 
 #include <QObject>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,7 @@ private:
     controls::ControlRegistry m_registry;
     std::unique_ptr<SingleInstance> m_instance;
     std::optional<sim::DefaultSimulation> m_simulation;
+    std::filesystem::path m_simStateFile; // empty: factory memory, nothing kept
     std::shared_ptr<hid::HidTransport> m_transport;
     link::InterfaceSlotList m_slots;
     std::unique_ptr<shell::MainWindow> m_window;

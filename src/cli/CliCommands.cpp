@@ -70,19 +70,25 @@ link::DevicePageRecord* ConnectedKeyboard(CliSession& session, const std::string
     return page;
 }
 
-int RunList(CliSession& session, std::ostream& out, std::ostream& /*err*/) {
+int RunList(CliSession& session, std::ostream& out, std::ostream& err) {
     session.Discover();
     const auto slots = session.Slots().Snapshot();
+    bool any = false;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const auto& s = slots[i];
         if (s.connected == 0) {
             continue;
         }
+        any = true;
         char line[128];
         std::snprintf(line, sizeof line, "%2zu  %-17s  %04x:%04x  %u  %u  %s\n", i,
                       std::string(link::KindName(s.kind)).c_str(), s.vendorId, s.productId, s.interfaceNumber,
                       s.collectionNumber, RoleName(s.role).c_str());
         out << line;
+    }
+    if (!any) {
+        // On stderr: scripts read stdout as one line per slot.
+        err << "holtactl: no device connected\n";
     }
     return kExitOk;
 }

@@ -4,7 +4,20 @@ namespace holta::cli {
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
     CliOptions options;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--sim-state" || arg.starts_with("--sim-state=")) {
+            if (arg == "--sim-state" && i + 1 >= args.size()) {
+                error = "--sim-state needs a file (or none)";
+                return std::nullopt;
+            }
+            options.simState = arg == "--sim-state" ? args[++i] : arg.substr(std::string("--sim-state=").size());
+            if (options.simState->empty()) {
+                error = "--sim-state needs a file (or none)";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (options.command.empty() && !arg.empty() && arg[0] == '-') {
             if (arg == "--simulate") {
                 options.simulate = true;
@@ -30,6 +43,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             options.arguments.push_back(arg);
         }
     }
+    if (options.simState && !options.simulate) {
+        error = "--sim-state is for --simulate";
+        return std::nullopt;
+    }
     if (options.command.empty() && !options.help) {
         error = "no command given";
         return std::nullopt;
@@ -38,7 +55,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
 }
 
 const char* CliUsage() {
-    return "usage: holtactl [--simulate] [--trace] COMMAND [ARGS]\n"
+    return "usage: holtactl [--simulate [--sim-state FILE|none]] [--trace] COMMAND [ARGS]\n"
            "\n"
            "commands:\n"
            "  list             one line per connected interface slot:\n"
@@ -57,7 +74,10 @@ const char* CliUsage() {
            "                   profile is changed and saved, the settings sent\n"
            "\n"
            "options:\n"
-           "  --simulate       use the built-in simulated devices instead of /dev/hidraw*\n"
+           "  --simulate       use the built-in simulated devices instead of /dev/hidraw*;\n"
+           "                   their memory is kept between runs in\n"
+           "                   $XDG_RUNTIME_DIR/holta-wvn52/sim-state\n"
+           "  --sim-state FILE keep the simulated memory in FILE instead; none: factory memory\n"
            "  --trace          print every exchanged command frame to stderr\n"
            "  --verbose, -v    print the device link's diagnostics to stderr\n";
 }

@@ -11,6 +11,7 @@ struct CliOptions {
     bool trace = false;
     bool verbose = false;
     bool help = false;
+    std::optional<std::string> simState; // --sim-state FILE or "none"
     std::string command;                 // "list", "info", "settings", ...
     std::vector<std::string> arguments;  // what follows the command
 };

@@ -8,9 +8,10 @@ namespace {
 std::shared_ptr<hid::HidTransport> MakeHardwareTransport() { return std::make_shared<hid::HidrawTransport>(); }
 } // namespace
 
-CliSession::CliSession(bool simulate) {
+CliSession::CliSession(bool simulate, sim::SimStateChoice state) : m_state(std::move(state)) {
     if (simulate) {
         m_simulation = sim::MakeDefaultSimulation();
+        sim::LoadSimState(m_state.file, *m_simulation, m_stateMessage);
         m_transport = m_simulation->transport;
     } else {
         m_transport = MakeHardwareTransport();
@@ -28,6 +29,11 @@ CliSession::~CliSession() {
     // The discovery and the pages hold references into the transport.
     m_discovery.reset();
     m_manager.reset();
+}
+
+bool CliSession::SaveSimulationState(std::string& message) const {
+    message.clear();
+    return !m_simulation || sim::SaveSimState(m_state.file, *m_simulation, message);
 }
 
 void CliSession::Discover() {

@@ -27,6 +27,33 @@ void InstallTrace() {
         std::fprintf(stderr, "%s\n%s\n", direction == holta::link::FrameDirection::Request ? ">" : "<", dump.c_str());
     });
 }
+
+int RunCommand(holta::cli::CliSession& session, const holta::cli::CliOptions& options) {
+    using namespace holta::cli;
+    if (options.command == "list") {
+        return RunList(session, std::cout, std::cerr);
+    }
+    if (options.command == "info") {
+        return RunInfo(session, options.arguments, std::cout, std::cerr);
+    }
+    if (options.command == "profile") {
+        return RunProfile(session, options.arguments, std::cout, std::cerr);
+    }
+    if (options.command == "macro") {
+        return RunMacro(session, options.arguments, std::cout, std::cerr);
+    }
+    if (options.command == "light") {
+        return RunLight(session, options.arguments, std::cout, std::cerr);
+    }
+    if (options.command == "keys") {
+        return RunKeys(session, options.arguments, std::cout, std::cerr);
+    }
+    if (options.command == "settings") {
+        return RunSettings(session, options.arguments, std::cout, std::cerr);
+    }
+    std::cerr << "holtactl: unknown command " << options.command << "\n" << CliUsage();
+    return kExitUsage;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,28 +73,16 @@ int main(int argc, char** argv) {
     if (options->trace) {
         InstallTrace();
     }
-    CliSession session(options->simulate);
-    if (options->command == "list") {
-        return RunList(session, std::cout, std::cerr);
+    CliSession session(options->simulate,
+                       options->simulate ? holta::sim::ChooseSimState(options->simState) : holta::sim::SimStateChoice{});
+    if (!session.SimulationStateMessage().empty()) {
+        std::cerr << "holtactl: " << session.SimulationStateMessage() << '\n';
     }
-    if (options->command == "info") {
-        return RunInfo(session, options->arguments, std::cout, std::cerr);
+    const int exitCode = RunCommand(session, *options);
+    std::string saveMessage;
+    if (!session.SaveSimulationState(saveMessage)) {
+        std::cerr << "holtactl: " << saveMessage << '\n';
+        return exitCode == kExitOk ? kExitFailure : exitCode;
     }
-    if (options->command == "profile") {
-        return RunProfile(session, options->arguments, std::cout, std::cerr);
-    }
-    if (options->command == "macro") {
-        return RunMacro(session, options->arguments, std::cout, std::cerr);
-    }
-    if (options->command == "light") {
-        return RunLight(session, options->arguments, std::cout, std::cerr);
-    }
-    if (options->command == "keys") {
-        return RunKeys(session, options->arguments, std::cout, std::cerr);
-    }
-    if (options->command == "settings") {
-        return RunSettings(session, options->arguments, std::cout, std::cerr);
-    }
-    std::cerr << "holtactl: unknown command " << options->command << "\n" << CliUsage();
-    return kExitUsage;
+    return exitCode;
 }

@@ -180,6 +180,22 @@ void SimFirmware::SetPowerStatus(std::span<const std::uint8_t> bytes) {
     std::copy_n(bytes.begin(), std::min(bytes.size(), power.size()), power.begin());
 }
 
+SimMemory SimFirmware::Memory() const {
+    std::lock_guard lock(m_mutex);
+    return m_state->memory;
+}
+
+void SimFirmware::RestoreMemory(const SimMemory& memory) {
+    std::lock_guard lock(m_mutex);
+    SimMemory& mine = m_state->memory;
+    for (auto area : {&SimMemory::settings, &SimMemory::keyTable, &SimMemory::macros, &SimMemory::keyColours,
+                      &SimMemory::recoil}) {
+        if ((memory.*area).size() == (mine.*area).size()) {
+            mine.*area = memory.*area;
+        }
+    }
+}
+
 void SimFirmware::SetInfoByte(std::size_t index, std::uint8_t value) {
     std::lock_guard lock(m_mutex);
     SimMemory& m = m_state->memory;

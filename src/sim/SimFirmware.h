@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimFaults.h"
+#include "sim/SimMemory.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace holta::sim {
-
-enum class SimKind { Keyboard, Mouse, MousePad, Headset };
 
 // One answer the firmware produces for a request, with when it may be read.
 struct SimAnswer {
@@ -61,6 +60,11 @@ public:
     void SetPowerStatus(std::span<const std::uint8_t> bytes);
     // Changing byte 6 resizes the macro area (its first bytes are kept).
     void SetInfoByte(std::size_t index, std::uint8_t value);
+    // The whole memory, for keeping it between runs.
+    SimMemory Memory() const;
+    // Takes the written areas (settings, key table, macros, key colours,
+    // recoil) of `memory` where they have this device's sizes; the rest stays.
+    void RestoreMemory(const SimMemory& memory);
     // Whether the host has taken over the lights (command 0x1C).
     bool HostLightControlled() const;
 

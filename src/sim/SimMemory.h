@@ -1,11 +1,13 @@
 #pragma once
 
-#include "sim/SimFirmware.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace holta::sim {
+
+enum class SimKind { Keyboard, Mouse, MousePad, Headset };
 
 // The memory areas of one simulated device. An empty area is one the device
 // does not have: commands addressing it are refused as unknown.

@@ -43,6 +43,7 @@ TEST(Application, SimulatedDevicesAppearAndLeave) {
     QTemporaryDir folder;
     AppOptions options;
     options.simulate = true;
+    options.simState = std::string("none"); // factory memory, and nothing written to the runtime folder
     Application app(options, folder.path());
     ASSERT_TRUE(app.Start());
     shell::MainWindow* window = app.Window();
@@ -86,6 +87,7 @@ TEST(Application, CloseButtonHidesAndTrayExitEndsEverything) {
     QTemporaryDir folder;
     AppOptions options;
     options.simulate = true;
+    options.simState = std::string("none"); // factory memory, and nothing written to the runtime folder
     Application app(options, folder.path());
     ASSERT_TRUE(app.Start());
     shell::MainWindow* window = app.Window();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+#include <unistd.h>
 
 namespace holta::cli {
 namespace {
@@ -36,6 +38,49 @@ TEST(Cli, ListShowsEveryConnectedInterface) {
     EXPECT_NE(text.find(" 0  keyboard           320f:5055  1  4  command\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" 1  keyboard           320f:5055  1  3  event\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11);
+}
+
+TEST(Cli, ListSaysSoWhenNoDeviceIsConnected) {
+    CliSession session(std::make_shared<sim::SimTransport>());
+    Output o;
+    EXPECT_EQ(RunList(session, o.out, o.err), kExitOk);
+    EXPECT_TRUE(o.out.str().empty()) << o.out.str();
+    EXPECT_EQ(o.err.str(), "holtactl: no device connected\n");
+}
+
+TEST(CliOptions, SimStateTakesAFileOrNone) {
+    std::string error;
+    const auto a = ParseCliOptions({"--simulate", "--sim-state", "/tmp/s", "list"}, error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->simState, std::optional<std::string>("/tmp/s"));
+    EXPECT_EQ(a->command, "list");
+    const auto b = ParseCliOptions({"list", "--simulate", "--sim-state=none"}, error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->simState, std::optional<std::string>("none"));
+    EXPECT_FALSE(ParseCliOptions({"--simulate", "list", "--sim-state"}, error));
+    EXPECT_FALSE(ParseCliOptions({"--sim-state", "/tmp/s", "list"}, error)) << "only with --simulate";
+}
+
+// What one run writes to the simulated keyboard the next run reads back.
+TEST(Cli, SimulatedMemoryOutlivesTheSession) {
+    const std::string file = ::testing::TempDir() + "holtactl-sim-state-" + std::to_string(::getpid());
+    std::vector<std::uint8_t> written;
+    {
+        CliSession first(true, sim::SimStateChoice{file});
+        auto keyboard = first.Simulation()->keyboard;
+        sim::SimMemory memory = keyboard->Memory();
+        memory.keyTable[0] = 0x42;
+        keyboard->RestoreMemory(memory);
+        written = keyboard->KeyTable();
+        std::string message;
+        ASSERT_TRUE(first.SaveSimulationState(message)) << message;
+    }
+    CliSession second(true, sim::SimStateChoice{file});
+    EXPECT_TRUE(second.SimulationStateMessage().empty()) << second.SimulationStateMessage();
+    EXPECT_EQ(second.Simulation()->keyboard->KeyTable(), written);
+    CliSession factory(true);
+    EXPECT_NE(factory.Simulation()->keyboard->KeyTable(), written);
+    std::remove(file.c_str());
 }
 
 TEST(Cli, InfoPrintsTheInformationBlockAndKeyTable) {

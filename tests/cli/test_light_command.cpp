@@ -65,6 +65,51 @@ TEST(LightCommand, KeyboardGetsTheEffectAndTheProfileKeepsIt) {
     EXPECT_TRUE(found);
 }
 
+TEST(LightCommand, EffectNamesWorkLikeNumbers) {
+    UserDataFolder data;
+    CliSession session(true);
+    const std::pair<const char*, int> names[] = {{"static", 6},         {"Column Wave", 1},
+                                                 {"column-wave", 1},    {"FOUR-COLOUR-BREATHING", 26},
+                                                 {"reactive_ripple", 8}};
+    for (const auto& [name, mode] : names) {
+        std::ostringstream out, err;
+        ASSERT_EQ(RunLight(session, {"0", name, "--color", "ff0000"}, out, err), kExitOk) << name << err.str();
+        EXPECT_NE(out.str().find("mode " + std::to_string(mode) + " ("), std::string::npos) << out.str();
+        // The success line names the profile by its name, not only its file.
+        EXPECT_NE(out.str().find("saved in profile \"profile1\""), std::string::npos) << out.str();
+    }
+    const auto record = session.Simulation()->keyboard->Settings(0, 26);
+    EXPECT_EQ(record[6], 0xFF);
+    // The same name is the pad's own number for the pad.
+    std::ostringstream out, err;
+    ASSERT_EQ(RunLight(session, {"8", "Static"}, out, err), kExitOk) << err.str();
+    EXPECT_NE(out.str().find("mode 3 (Static)"), std::string::npos) << out.str();
+}
+
+TEST(LightCommand, ListPrintsTheDevicesEffects) {
+    UserDataFolder data;
+    CliSession session(true);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunLight(session, {"8", "--list"}, out, err), kExitOk) << err.str();
+    EXPECT_NE(out.str().find(" 3  Static\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(" 8  Off\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find(" 9  "), std::string::npos) << "a pad has nine effects";
+    std::ostringstream keyboardOut, keyboardErr;
+    ASSERT_EQ(RunLight(session, {"0", "--list"}, keyboardOut, keyboardErr), kExitOk) << keyboardErr.str();
+    EXPECT_NE(keyboardOut.str().find(" 6  Static\n"), std::string::npos) << keyboardOut.str();
+    EXPECT_NE(keyboardOut.str().find("30  Screen colour  (not offered"), std::string::npos) << keyboardOut.str();
+}
+
+TEST(LightCommand, AnEffectTheDeviceLacksIsRefused) {
+    UserDataFolder data;
+    CliSession session(true);
+    const auto before = session.Simulation()->keyboard->Settings(0, 26);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunLight(session, {"0", "paired pulse"}, out, err), kExitUsage); // a pad's effect
+    EXPECT_NE(err.str().find("a keyboard has no effect paired pulse"), std::string::npos) << err.str();
+    EXPECT_EQ(session.Simulation()->keyboard->Settings(0, 26), before);
+}
+
 TEST(LightCommand, MousePadTakesItsModes) {
     UserDataFolder data;
     CliSession session(true);
@@ -97,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LightArguments,
     ::testing::Values(BadArguments{"NoMode", {"0"}, kExitUsage},
                       BadArguments{"ModeTooLarge", {"0", "31"}, kExitUsage},
-                      BadArguments{"ModeNotANumber", {"0", "wave"}, kExitUsage},
+                      BadArguments{"NoSuchEffect", {"0", "sparkle"}, kExitUsage},
+                      BadArguments{"EmptyName", {"0", "--"}, kExitUsage},
                       BadArguments{"ShortColour", {"0", "3", "--color", "fff"}, kExitUsage},
                       BadArguments{"ColourNotHex", {"0", "3", "--color", "gg0000"}, kExitUsage},
                       BadArguments{"BrightnessTooHigh", {"0", "3", "--brightness", "5"}, kExitUsage},
