@@ -61,6 +61,42 @@ TEST(Application, SimulatedDevicesAppearAndLeave) {
     ASSERT_TRUE(WaitUntil([&] { return window->NoDeviceBannerShown(); }));
 }
 
+// The window's simulated devices start from what an earlier run (holtactl's
+// or the window's) left in the state file, and leave theirs there at exit.
+TEST(Application, SimulatedDevicesKeepTheirMemoryBetweenRuns) {
+    QTemporaryDir folder;
+    const std::filesystem::path stateFile = folder.filePath(QStringLiteral("sim-state")).toStdString();
+    std::vector<std::uint8_t> macros;
+    {
+        const sim::DefaultSimulation earlier = sim::MakeDefaultSimulation();
+        sim::SimMemory memory = earlier.keyboard->Memory();
+        memory.macros[0] = 0xAA;
+        memory.macros[1] = 0x55;
+        earlier.keyboard->RestoreMemory(memory);
+        macros = earlier.keyboard->MacroArea();
+        std::string message;
+        ASSERT_TRUE(sim::SaveSimState(stateFile, earlier, message)) << message;
+    }
+    AppOptions options;
+    options.simulate = true;
+    options.simState = stateFile.string();
+    {
+        Application app(options, folder.path());
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.Simulation()->keyboard->MacroArea(), macros);
+        sim::SimMemory memory = app.Simulation()->keyboard->Memory();
+        memory.macros[2] = 0x42;
+        app.Simulation()->keyboard->RestoreMemory(memory);
+        macros = app.Simulation()->keyboard->MacroArea();
+        app.Shutdown();
+    }
+    const sim::DefaultSimulation later = sim::MakeDefaultSimulation();
+    std::string message;
+    sim::LoadSimState(stateFile, later, message);
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_EQ(later.keyboard->MacroArea(), macros);
+}
+
 TEST(Application, SecondCopyExitsAndTheFirstComesToTheFront) {
     QTemporaryDir folder;
     Application app(AppOptions{}, folder.path(), std::make_shared<sim::SimTransport>());

@@ -52,6 +52,10 @@ protected:
             return answer;
         };
         prompts.inform = [this](const QString& key) { m_messages.push_back(key.toStdString()); };
+        prompts.informDetail = [this](const QString& key, const QString& detail) {
+            m_messages.push_back(key.toStdString());
+            m_details.push_back(detail.toStdString());
+        };
         prompts.chooseImportFile = [this]() -> std::optional<QString> { return m_chosenFile; };
         prompts.chooseExportFile = [this](const QString&) -> std::optional<QString> { return m_chosenFile; };
         return prompts;
@@ -103,6 +107,7 @@ protected:
     std::vector<bool> m_answers;
     std::vector<std::string> m_questions;
     std::vector<std::string> m_messages;
+    std::vector<std::string> m_details; // the plain-text detail under a message
     std::optional<QString> m_chosenFile;
     std::vector<store::KeyMapEntry> m_pageKeys;
     int m_keysChanged = 0;

@@ -1,5 +1,6 @@
 #include "test_key_editor_support.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <functional>
 
@@ -10,6 +11,7 @@ using store::KeyCode;
 using testing::Choose;
 using testing::Click;
 using testing::Control;
+using testing::Focus;
 using testing::KeyEditorFixture;
 using testing::Type;
 
@@ -256,6 +258,33 @@ TEST_F(KeyboardPanel, KeyboardsOfferNoDpiOrRecoilAndHideKeysAssignedToThem) {
     ASSERT_TRUE(editor.SelectKey(5));
     EXPECT_TRUE(editor.IsEditorShown()) << "a key at its default shows the default category";
     EXPECT_EQ(editor.ShownCategory(), 0);
+}
+
+// The count is one byte in the key record: typing 300 must neither be stored
+// as 44 nor pass unseen. The edit holds it at 255 and shows its range.
+TEST_F(MousePanel, RepeatCountIsHeldToWhatTheRecordKeeps) {
+    ChooseCategory(KeyCategory::Macro);
+    Choose(editor, "keyset_macro_combo", 1);
+    Choose(editor, "keyset_macro_over_combo", 4);
+    auto* count = Control<QLineEdit>(editor, "keyset_macro_cycle_edit");
+    auto* range = Control<QLabel>(editor, "keyset_macro_cycle_range");
+    EXPECT_FALSE(range->isHidden());
+    EXPECT_EQ(range->text(), QStringLiteral("0-255"));
+    for (const QString& typed : {QStringLiteral("300"), QStringLiteral("999999")}) {
+        SCOPED_TRACE(typed.toStdString());
+        count->clear();
+        Focus(*count, true);
+        QTest::keyClicks(count, typed);
+        QTest::keyClicks(count, QStringLiteral("x-")); // not digits: refused as typed
+        EXPECT_EQ(count->text(), typed);
+        Focus(*count, false);
+        EXPECT_EQ(count->text(), QStringLiteral("255"));
+        EXPECT_EQ(page.LastStored(), (KeyCode{0x71, 1, 255}));
+    }
+    count->clear();
+    QTest::keyClicks(count, QStringLiteral("7"));
+    Focus(*count, false);
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x71, 1, 7}));
 }
 
 TEST_F(KeyboardPanel, MacroListFollowsTheMacroEditor) {

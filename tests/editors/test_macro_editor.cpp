@@ -304,6 +304,53 @@ TEST_F(MacroEditorTest, ExportAndImport) {
     EXPECT_EQ(MacroList()->count(), 2) << "cancelled";
 }
 
+// A truncated or hostile file adds no macro and changes no file; the user
+// is told which file and what is wrong with it.
+TEST_F(MacroEditorTest, ImportRefusesABrokenFileAndSaysWhy) {
+    Open();
+    Click("macro_btn_name_add");
+    ASSERT_TRUE(m_panel->InsertMouseClick(CapturedButton::Right));
+    const fs::path folder = m_temp.path().toStdString();
+    const std::pair<const char*, const char*> files[] = {
+        {"cut.mac", R"({"Events":[{"Type":10,"Button":4,"Act)"},
+        {"hostile.mac", R"({"Events":[{"Type":77,"Button":999,"Action":"down","Delay":"-5"}]})"},
+        {"negative.mac", R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"-5"}]})"}};
+    const std::string list = ReadBytes(m_folder / "macro.config");
+    const std::string macro = ReadBytes(MacroFile(0));
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(folder / name, std::ios::binary) << text;
+        m_chosenFile = QString::fromStdString((folder / name).string());
+        m_messages.clear();
+        m_details.clear();
+        Click("macro_btn_import");
+        EXPECT_EQ(m_messages, std::vector<std::string>{"macro_import_refused_text"});
+        ASSERT_EQ(m_details.size(), 1U);
+        EXPECT_NE(m_details[0].find(name), std::string::npos) << m_details[0];
+        EXPECT_EQ(MacroList()->count(), 1);
+        EXPECT_EQ(m_names, QStringList{QStringLiteral("macro_1")});
+        EXPECT_EQ(ReadBytes(m_folder / "macro.config"), list);
+        EXPECT_EQ(ReadBytes(MacroFile(0)), macro);
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2) << "no new file";
+    }
+}
+
+TEST_F(MacroEditorTest, ImportTellsWhenALongDelayIsHeldAtTheDevicesLimit) {
+    Open();
+    const fs::path file = fs::path(m_temp.path().toStdString()) / "long.mac";
+    std::ofstream(file, std::ios::binary)
+        << R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"70000"},{"Type":10,"Button":4,"Action":"up","Delay":"0"}]})";
+    m_chosenFile = QString::fromStdString(file.string());
+    Click("macro_btn_import");
+    ASSERT_EQ(MacroList()->count(), 1);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"macro_import_changed_text"});
+    ASSERT_EQ(m_details.size(), 1U);
+    EXPECT_NE(m_details[0].find("65535"), std::string::npos) << m_details[0];
+    auto* delay = EventList()->itemWidget(EventList()->item(0))->findChild<QLineEdit*>("macro_delay");
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->text(), QStringLiteral("65535"));
+}
+
 TEST_F(MacroEditorTest, ReplaceFromTheStepMenuKeepsTheDelay) {
     Open();
     Click("macro_btn_name_add");

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +51,10 @@ protected:
             return m_answerYes;
         };
         prompts.inform = [this](const QString& key) { m_messages.push_back(key); };
+        prompts.informDetail = [this](const QString& key, const QString& detail) {
+            m_messages.push_back(key);
+            m_details.push_back(detail);
+        };
         prompts.chooseImportFile = [this]() -> std::optional<QString> { return m_chosenFile; };
         prompts.chooseExportFile = [this](const QString&) -> std::optional<QString> { return m_chosenFile; };
         return prompts;
@@ -137,6 +143,7 @@ protected:
     bool m_answerYes = true;
     std::vector<QString> m_questions;
     std::vector<QString> m_messages;
+    std::vector<QString> m_details; // the plain-text detail under a message
     std::optional<QString> m_chosenFile;
 };
 
@@ -459,6 +466,35 @@ TEST_F(ProfileComboTest, ImportOfAFileThatIsNoProfileAddsNothing) {
     Click("device_import_btn");
     EXPECT_EQ(ComboNames(), std::vector<std::string>{"profile1"});
     EXPECT_EQ(FilesOnDisk(), ListedUuids());
+}
+
+// A profile whose numbers would wrap or grow the file is refused whole: no
+// profile is added, no file changes, and the message names file and member.
+TEST_F(ProfileComboTest, ImportRefusesAHugeValuedProfileAndSaysWhy) {
+    Json::Value document = store::ReadJsonFile(DefaultProfile());
+    document["profilename"] = "x";
+    document["profileUUID"] = "y";
+    document["Device"][0]["CustomLightMode"]["CustomLightModeGroupIndex"] = Json::UInt64(18446744073709551615ULL);
+    document["Device"][0]["LightInfo"]["Red"] = Json::UInt64(18446744073709551615ULL);
+    const fs::path file = fs::path(m_temp.path().toStdString()) / "Huge.json";
+    ASSERT_TRUE(store::WriteJsonFile(file, document));
+    const auto snapshot = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& item : fs::directory_iterator(m_folder)) {
+            std::ifstream in(item.path(), std::ios::binary);
+            files[item.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    m_chosenFile = QString::fromStdString(file.string());
+    Click("device_import_btn");
+    EXPECT_EQ(ComboNames(), std::vector<std::string>{"profile1"});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(m_messages, std::vector<QString>{"profile_import_refused_text"});
+    ASSERT_EQ(m_details.size(), 1U);
+    EXPECT_TRUE(m_details[0].contains(QStringLiteral("Huge.json")));
+    EXPECT_TRUE(m_details[0].contains(QStringLiteral("18446744073709551615"))) << m_details[0].toStdString();
 }
 
 TEST_F(ProfileComboTest, AFailedExportIsReported) {

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <array>
@@ -295,6 +296,14 @@ KeyEditorChoices CKeySetControlUI::ReadChoices() const {
     choices.systemRow = c.system->currentIndex();
     choices.macro = c.macro->currentIndex();
     choices.repeatMode = c.macroOver->currentIndex();
+    // The edit may still hold a count beyond its range when it is read
+    // before it loses focus: hold it to the range the edit shows.
+    if (const QValidator* validator = c.cycleEdit->validator(); validator != nullptr && !c.cycleEdit->hasAcceptableInput() &&
+                                                                 !c.cycleEdit->text().isEmpty()) {
+        QString text = c.cycleEdit->text();
+        validator->fixup(text);
+        c.cycleEdit->setText(text);
+    }
     choices.repeatCount = Utf8(c.cycleEdit);
     choices.weapon = c.gun->currentIndex();
     choices.combinationRow = c.combination->currentIndex();

@@ -120,6 +120,8 @@ inline constexpr std::array<std::string_view, kModifierOptionCount> kModifierOpt
 // of times in the count edit".
 inline constexpr int kRepeatModeCount = 5;
 inline constexpr int kRepeatCountedMode = 4;
+// The largest repeat count: the key record keeps it in one byte.
+inline constexpr int kMaxRepeatCount = 255;
 inline constexpr std::array<std::string_view, kRepeatModeCount> kRepeatModeNameIds{
     "keyset_macro_mode_once_text", "keyset_macro_mode_hold_text", "keyset_macro_mode_toggle_text",
     "keyset_macro_mode_press_text", "keyset_macro_mode_count_text"};

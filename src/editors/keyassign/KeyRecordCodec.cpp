@@ -1,5 +1,6 @@
 #include "editors/keyassign/KeyRecordCodec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -178,8 +179,9 @@ KeyAssignment BuildKeyRecord(const KeyEditorChoices& choices, const KeyAssignmen
     case KeyCategory::Macro:
         if (choices.macro >= 0) {
             if (choices.repeatMode == kRepeatCountedMode) {
+                // A count beyond the byte is held at its end, never wrapped (300 must not play 44 times).
                 record.code = {keytype::kMacroCounted, Low8(choices.macro),
-                               Low8(ParseDecimal(choices.repeatCount))};
+                               Low8(std::clamp(ParseDecimal(choices.repeatCount), 0, kMaxRepeatCount))};
             } else {
                 record.code = {keytype::kMacro, Low8(choices.macro),
                                Low8(choices.repeatMode < 0 ? 0 : choices.repeatMode)};

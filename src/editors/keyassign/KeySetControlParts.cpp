@@ -1,6 +1,7 @@
 #include "editors/keyassign/KeySetControlParts.h"
 
 #include "controls/PaintHelpers.h"
+#include "editors/keyassign/ClampingValidator.h"
 #include "editors/keyassign/KeyAssignTables.h"
 #include "editors/profile/ProfileCombo.h"
 
@@ -180,7 +181,17 @@ void BuildMacroPage(QStackedWidget* tabs, KeySetControls& c) {
     auto* cycle = new QHBoxLayout(c.cycleLayout);
     cycle->setContentsMargins(0, 0, 0, 0);
     c.cycleEdit = NamedEdit("keyset_macro_cycle_edit", c.cycleLayout);
+    // The key record keeps the count in one byte: the edit takes only that
+    // and says so beside it.
+    c.cycleEdit->setValidator(new ClampingValidator(0, kMaxRepeatCount, c.cycleEdit));
+    const QString range = QStringLiteral("0-%1").arg(kMaxRepeatCount);
+    c.cycleEdit->setPlaceholderText(range);
+    c.cycleEdit->setToolTip(range);
     cycle->addWidget(c.cycleEdit);
+    auto* rangeLabel = new QLabel(range, c.cycleLayout);
+    rangeLabel->setObjectName(QStringLiteral("keyset_macro_cycle_range"));
+    rangeLabel->setProperty("role", QStringLiteral("muted"));
+    cycle->addWidget(rangeLabel);
     cycle->addStretch(1);
     c.cycleLabel = KeyLabel("keyset_macro_cycle_label", page);
     form->addRow(c.cycleLabel, c.cycleLayout);

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 
@@ -27,6 +28,16 @@ constexpr const char* kDeleteQuestionKey = "message_text_4";
 constexpr const char* kMacroInUseKey = "message_text_2";
 constexpr const char* kNameUsedKey = "message_text_5";
 constexpr const char* kFileFailedKey = "macro_file_failed_text";
+constexpr const char* kImportRefusedKey = "macro_import_refused_text";
+constexpr const char* kImportChangedKey = "macro_import_changed_text";
+
+QString Lines(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines) {
+        texts << QString::fromStdString(line);
+    }
+    return texts.join(QLatin1Char('\n'));
+}
 constexpr const char* kProfilesFailedKey = "macro_profiles_failed_text";
 constexpr const char* kEventLimitKey = "macro_event_limit_text";
 constexpr const char* kRecordUnavailableKey = "macro_record_unavailable_text";
@@ -323,13 +334,22 @@ void CMacroControlUI::ImportMacro() {
     if (!file || file->isEmpty()) {
         return;
     }
-    const std::optional<int> added = m_store->ImportMacro(ToPath(*file));
+    // A file that fails the macro check is refused whole: nothing is added.
+    store::FileCheck check;
+    const std::optional<int> added = m_store->ImportMacro(ToPath(*file), &check);
+    if (!check.Accepted()) {
+        InformDetail(kImportRefusedKey, QString::fromStdString(check.problem));
+        return;
+    }
     if (!added) {
         Inform(kFileFailedKey);
         return;
     }
     FillMacroList(*added);
     NotifyNames();
+    if (!check.warnings.empty()) {
+        InformDetail(kImportChangedKey, Lines(check.warnings));
+    }
 }
 
 void CMacroControlUI::NotifyNames() const {
@@ -697,6 +717,14 @@ bool CMacroControlUI::Confirm(const char* key) const {
 void CMacroControlUI::Inform(const char* key) const {
     if (m_prompts.inform) {
         m_prompts.inform(QString::fromLatin1(key));
+    }
+}
+
+void CMacroControlUI::InformDetail(const char* key, const QString& detail) const {
+    if (m_prompts.informDetail) {
+        m_prompts.informDetail(QString::fromLatin1(key), detail);
+    } else {
+        Inform(key);
     }
 }
 

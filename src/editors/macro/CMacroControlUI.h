@@ -148,6 +148,7 @@ private:
     [[nodiscard]] MacroActionRow* RowAt(int row) const;
     [[nodiscard]] bool Confirm(const char* key) const;
     void Inform(const char* key) const;
+    void InformDetail(const char* key, const QString& detail) const;
     void NotifyNames() const;
     [[nodiscard]] QString Text(const QString& key) const;
 

@@ -14,6 +14,9 @@ struct MacroPrompts {
     std::function<bool(const QString& questionKey)> confirm;
     // A message with only a confirm button.
     std::function<void(const QString& messageKey)> inform;
+    // The same with a detail in plain text under it (what is wrong with a
+    // file, naming it); without it, `inform` shows the message alone.
+    std::function<void(const QString& messageKey, const QString& detail)> informDetail;
     // A macro file to import (must exist); nothing when cancelled.
     std::function<std::optional<QString>()> chooseImportFile;
     // Where to export the selected macro; nothing when cancelled.

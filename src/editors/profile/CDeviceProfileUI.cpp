@@ -24,6 +24,7 @@ constexpr const char* kResetQuestionKey = "message_text_22";
 constexpr const char* kNameUsedKey = "message_text_5";
 constexpr const char* kNameBlankKey = "message_text_25";
 constexpr const char* kFileFailedKey = "profile_file_failed_text";
+constexpr const char* kImportRefusedKey = "profile_import_refused_text";
 
 constexpr int kItemHeight = 30;
 
@@ -359,9 +360,16 @@ void CDeviceProfileUI::ImportProfile() {
     if (!file || file->isEmpty()) {
         return;
     }
-    // A file that does not parse or lacks the profile members is not imported.
-    if (m_list->ImportProfile(ToPath(*file))) {
+    // A file that fails the profile check (it does not parse, lacks the
+    // profile members, or holds values this device cannot take) is not
+    // imported, and the user is told what is wrong with it.
+    store::FileCheck check;
+    if (m_list->ImportProfile(ToPath(*file), &check)) {
         FillCombo(m_list->GetSelectedIndex());
+    } else if (!check.Accepted()) {
+        InformDetail(QString::fromLatin1(kImportRefusedKey), QString::fromStdString(check.problem));
+    } else {
+        Inform(QString::fromLatin1(kFileFailedKey));
     }
 }
 
@@ -459,6 +467,14 @@ bool CDeviceProfileUI::Confirm(const QString& key) const {
 void CDeviceProfileUI::Inform(const QString& key) const {
     if (m_prompts.inform) {
         m_prompts.inform(key);
+    }
+}
+
+void CDeviceProfileUI::InformDetail(const QString& key, const QString& detail) const {
+    if (m_prompts.informDetail) {
+        m_prompts.informDetail(key, detail);
+    } else {
+        Inform(key);
     }
 }
 

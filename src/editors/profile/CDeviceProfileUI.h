@@ -99,6 +99,7 @@ private:
     [[nodiscard]] bool Ready() const;
     [[nodiscard]] bool Confirm(const QString& key) const;
     void Inform(const QString& key) const;
+    void InformDetail(const QString& key, const QString& detail) const;
 
     std::unique_ptr<store::CProfileList> m_list;
     ProfilePrompts m_prompts;

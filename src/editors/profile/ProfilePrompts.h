@@ -15,6 +15,9 @@ struct ProfilePrompts {
     std::function<bool(const QString& questionKey)> confirm;
     // A message with only a confirm button.
     std::function<void(const QString& messageKey)> inform;
+    // The same with a detail in plain text under it (what is wrong with a
+    // file, naming it); without it, `inform` shows the message alone.
+    std::function<void(const QString& messageKey, const QString& detail)> informDetail;
     // A profile file to import (must exist); nothing when cancelled.
     std::function<std::optional<QString>()> chooseImportFile;
     // A file to export the selected profile to; nothing when cancelled.

@@ -268,6 +268,10 @@ editors::ProfilePrompts MainWindow::MakeProfilePrompts() {
         (void)CMsgWnd::ShowMessage(this, QString(), key, m_windowDpi, CMsgWnd::kDefaultTextFlag,
                                    CMsgWnd::kConfirmOnly);
     };
+    prompts.informDetail = [this](const QString& key, const QString& detail) {
+        (void)CMsgWnd::ShowMessage(this, QString(), Text(key) + QStringLiteral("\n\n") + detail, m_windowDpi,
+                                   CMsgWnd::kDefaultTextFlag, CMsgWnd::kConfirmOnly);
+    };
     const QString filter = QString::fromLatin1(editors::kProfileFileFilter);
     prompts.chooseImportFile = [this, filter]() -> std::optional<QString> {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QDir::homePath(), filter);
@@ -304,6 +308,7 @@ PageServices MainWindow::MakePageServices() {
     };
     services.macroPrompts.confirm = services.profilePrompts.confirm;
     services.macroPrompts.inform = services.profilePrompts.inform;
+    services.macroPrompts.informDetail = services.profilePrompts.informDetail;
     const QString filter = QString::fromLatin1(editors::kMacroFileFilter);
     services.macroPrompts.chooseImportFile = [this, filter]() -> std::optional<QString> {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QDir::homePath(), filter);
