@@ -27,6 +27,10 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& args, QString& erro
             return std::nullopt;
         }
     }
+    if (options.simState && !options.simulate) {
+        error = QStringLiteral("--sim-state is for --simulate");
+        return std::nullopt;
+    }
     return options;
 }
 
