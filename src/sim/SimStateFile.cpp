@@ -36,8 +36,9 @@ struct AreaName {
     std::string_view name;
     std::vector<std::uint8_t> SimMemory::*area;
 };
-constexpr std::array kAreas{AreaName{"settings", &SimMemory::settings}, AreaName{"keys", &SimMemory::keyTable},
-                            AreaName{"macros", &SimMemory::macros}, AreaName{"colours", &SimMemory::keyColours},
+constexpr std::array kAreas{AreaName{"settings", &SimMemory::settings},
+                            AreaName{"keys", &SimMemory::keyTable}, AreaName{"macros", &SimMemory::macros},
+                            AreaName{"colours", &SimMemory::keyColours},
                             AreaName{"recoil", &SimMemory::recoil}};
 
 int HexDigit(char c) {
@@ -181,7 +182,12 @@ std::string EncodeSimState(const SimState& state) {
             if (bytes.empty()) {
                 continue;
             }
-            text.append(device.name).append(" ").append(area.name).append(" ").append(ToHex(bytes)).append("\n");
+            text.append(device.name)
+                .append(" ")
+                .append(area.name)
+                .append(" ")
+                .append(ToHex(bytes))
+                .append("\n");
         }
     }
     return text;
@@ -203,7 +209,8 @@ std::optional<SimState> ParseSimState(std::span<const std::uint8_t> bytes, std::
     while (lineEnd != std::string_view::npos && lineEnd + 1 < text.size()) {
         const std::size_t start = lineEnd + 1;
         lineEnd = text.find('\n', start);
-        std::string_view line = text.substr(start, lineEnd == std::string_view::npos ? lineEnd : lineEnd - start);
+        std::string_view line =
+            text.substr(start, lineEnd == std::string_view::npos ? lineEnd : lineEnd - start);
         ++lineNumber;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         const std::string_view deviceWord = Word(line);
@@ -262,7 +269,8 @@ void LoadSimState(const fs::path& file, const DefaultSimulation& simulation, std
     const auto* data = reinterpret_cast<const std::uint8_t*>(text->data());
     const std::optional<SimState> state = ParseSimState(std::span(data, text->size()), error);
     if (!state) {
-        message = "simulator state " + file.string() + " is damaged (" + error + "); starting from factory memory";
+        message =
+            "simulator state " + file.string() + " is damaged (" + error + "); starting from factory memory";
         return;
     }
     for (const DeviceName& device : kDevices) {

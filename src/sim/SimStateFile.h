@@ -42,7 +42,8 @@ struct SimStateChoice {
 // Fills the simulation's devices from `file`. A missing file is factory
 // memory without a word; a broken, hostile or unreadable one is factory
 // memory too, and `message` says what was wrong. Never throws.
-void LoadSimState(const std::filesystem::path& file, const DefaultSimulation& simulation, std::string& message);
+void LoadSimState(const std::filesystem::path& file, const DefaultSimulation& simulation,
+                  std::string& message);
 // Writes the simulation's memory to `file` through a temporary file in the
 // same folder (created when missing), so a crash leaves the old state or the
 // new one, never a mix. False (and `message` says why) on failure.

@@ -70,7 +70,8 @@ std::string EventProblem(const Json::Value& event, const JsonLocation& at, std::
     const Json::Value& buttonValue = json::Get(event, "Button");
     const auto button = WholeNumber(buttonValue);
     if (*type == 1) {
-        if (!button || std::find(kMouseButtons.begin(), kMouseButtons.end(), *button) == kMouseButtons.end()) {
+        if (!button ||
+            std::find(kMouseButtons.begin(), kMouseButtons.end(), *button) == kMouseButtons.end()) {
             return at.Member("Button").Text() + " is " + ValueText(buttonValue) +
                    ", not a mouse button (1, 2, 4, 8 or 16)";
         }
@@ -105,12 +106,14 @@ FileCheck CheckMacroDocument(const Json::Value& document, const std::filesystem:
     const Json::Value& events = json::Get(document, "Events");
     const JsonLocation at = JsonLocation().Member("Events");
     if (!events.isArray()) {
-        result.problem = AboutFile(file, at.Text() + (events.isNull() ? " is missing" : " is not a list of events"));
+        result.problem =
+            AboutFile(file, at.Text() + (events.isNull() ? " is missing" : " is not a list of events"));
         return result;
     }
     if (events.size() > static_cast<Json::ArrayIndex>(kMaxMacroEvents)) {
-        result.problem = AboutFile(file, at.Text() + " holds " + std::to_string(events.size()) +
-                                             " events; a macro holds at most " + std::to_string(kMaxMacroEvents));
+        result.problem =
+            AboutFile(file, at.Text() + " holds " + std::to_string(events.size()) +
+                                " events; a macro holds at most " + std::to_string(kMaxMacroEvents));
         return result;
     }
     for (Json::ArrayIndex i = 0; i < events.size(); ++i) {

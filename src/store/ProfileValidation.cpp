@@ -34,10 +34,18 @@ struct Field {
     std::int64_t max;
 };
 
-constexpr Field Byte(const char* key) { return {key, Shape::Integer, 0, kByte}; }
-constexpr Field Word(const char* key) { return {key, Shape::Integer, 0, kWord}; }
-constexpr Field Flag(const char* key) { return {key, Shape::Flag, 0, kByte}; }
-constexpr Field Int32(const char* key) { return {key, Shape::Integer, kInt32Min, kInt32Max}; }
+constexpr Field Byte(const char* key) {
+    return {key, Shape::Integer, 0, kByte};
+}
+constexpr Field Word(const char* key) {
+    return {key, Shape::Integer, 0, kWord};
+}
+constexpr Field Flag(const char* key) {
+    return {key, Shape::Flag, 0, kByte};
+}
+constexpr Field Int32(const char* key) {
+    return {key, Shape::Integer, kInt32Min, kInt32Max};
+}
 
 std::string KindName(const Json::Value& value) {
     switch (value.type()) {
@@ -148,19 +156,19 @@ private:
     std::string m_problem;
 };
 
-constexpr std::array kLightInfoFields{Byte("SelectItem"), Byte("Light"),     Byte("Speed"),
-                                      Byte("Fx"),         Flag("MultiColor"), Byte("Red"),
-                                      Byte("Green"),      Byte("Blue"),       Byte("ZZCCLedMode"),
+constexpr std::array kLightInfoFields{Byte("SelectItem"),  Byte("Light"),      Byte("Speed"),
+                                      Byte("Fx"),          Flag("MultiColor"), Byte("Red"),
+                                      Byte("Green"),       Byte("Blue"),       Byte("ZZCCLedMode"),
                                       Byte("CustomGroup"), Byte("OldLedmode")};
 constexpr std::array kKeyboardLightFields{Field{"Light", Shape::Integer, 0, kLevels},
                                           Field{"Speed", Shape::Integer, 0, kLevels},
                                           Field{"CustomGroup", Shape::Integer, 0, kCustomGroupCount - 1}};
-constexpr std::array kAudioLightFields{Byte("AudioMode"), Byte("BkColorR"), Byte("BkColorG"),
-                                       Byte("BkColorB"),  Byte("FgColorR"), Byte("FgColorG"),
+constexpr std::array kAudioLightFields{Byte("AudioMode"), Byte("BkColorR"),    Byte("BkColorG"),
+                                       Byte("BkColorB"),  Byte("FgColorR"),    Byte("FgColorG"),
                                        Byte("FgColorB"),  Flag("7ColorFlags"), Flag("ColorTypeFlags")};
-constexpr std::array kLightListFields{Byte("LEDREGMode"), Byte("LEDBrightness"), Byte("LEDSpeed"),
+constexpr std::array kLightListFields{Byte("LEDREGMode"),   Byte("LEDBrightness"), Byte("LEDSpeed"),
                                       Flag("LEDDirection"), Flag("LEDMultiColor"), Byte("red"),
-                                      Byte("green"), Byte("blue")};
+                                      Byte("green"),        Byte("blue")};
 constexpr std::array kKeyFields{Field{"Assignment", Shape::Integer, 0, kAssignment},
                                 Field{"DefaultAssignment", Shape::Integer, 0, kAssignment}};
 constexpr std::array kKeyboardSystemFields{Word("Repeat"),      Word("RepeatDelay"), Word("Key6Flag"),
@@ -173,10 +181,9 @@ constexpr std::array kMouseSystemFields{Word("DoubleClickTime"), Word("MouseSpee
                                         Word("ScorllPage"), Word("WheelScorlllinse")};
 constexpr std::array kReportFields{Word("StageActive")};
 constexpr std::array kCorrectFields{Byte("CorrectPixThresh"), Byte("CorrectMinSq"), Byte("CorrectSelect")};
-constexpr std::array kHeadsetSystemFields{Int32("MagicEnable"),       Int32("MagicType"),
-                                          Int32("EqType"),            Int32("CustomEqSeletIndex"),
-                                          Int32("MicInSelect"),       Int32("MicInValue"),
-                                          Int32("MicMoniterSelect"), Int32("MicMoniterValue")};
+constexpr std::array kHeadsetSystemFields{
+    Int32("MagicEnable"), Int32("MagicType"),  Int32("EqType"),           Int32("CustomEqSeletIndex"),
+    Int32("MicInSelect"), Int32("MicInValue"), Int32("MicMoniterSelect"), Int32("MicMoniterValue")};
 constexpr std::array kBandFields{Int32("value")};
 
 // A present, non-null member that must be an object; checks its fields.
@@ -239,7 +246,8 @@ void CustomLightMode(Checker& c, const Json::Value& entry, const JsonLocation& a
     }
     for (Json::ArrayIndex g = 0; g < groups.size() && !c.Failed(); ++g) {
         if (!groups[g].isNull()) {
-            ObjectList(c, groups[g], groupsAt.Element(g), kMaxKeyPositions, "key colours", kColourFields, true);
+            ObjectList(c, groups[g], groupsAt.Element(g), kMaxKeyPositions, "key colours", kColourFields,
+                       true);
         }
     }
 }
@@ -378,7 +386,8 @@ FileCheck CheckProfileDocument(const Json::Value& document, ProfileKind kind, Pr
         for (const char* key : {"profilename", "profileUUID"}) {
             const Json::Value& value = json::Get(document, key);
             if (!c.Failed() && !value.isString()) {
-                c.Fail(top.Member(key), value.isNull() ? "is missing" : "is " + KindName(value) + ", not text");
+                c.Fail(top.Member(key),
+                       value.isNull() ? "is missing" : "is " + KindName(value) + ", not text");
             }
         }
     }

@@ -1,10 +1,9 @@
 #include "sim/SimStateFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace holta::sim {
@@ -34,10 +33,11 @@ void Write(const fs::path& file, const std::string& text) {
 // The written areas of every simulated device.
 std::vector<std::vector<std::uint8_t>> Written(const DefaultSimulation& simulation) {
     std::vector<std::vector<std::uint8_t>> areas;
-    for (const auto& firmware : {simulation.keyboard, simulation.mouse, simulation.mousePad, simulation.headset}) {
+    for (const auto& firmware :
+         {simulation.keyboard, simulation.mouse, simulation.mousePad, simulation.headset}) {
         const SimMemory memory = firmware->Memory();
-        for (const auto* area : {&memory.settings, &memory.keyTable, &memory.macros, &memory.keyColours,
-                                 &memory.recoil}) {
+        for (const auto* area :
+             {&memory.settings, &memory.keyTable, &memory.macros, &memory.keyColours, &memory.recoil}) {
             areas.push_back(*area);
         }
     }
@@ -48,7 +48,8 @@ std::vector<std::vector<std::uint8_t>> Written(const DefaultSimulation& simulati
 void Scribble(const DefaultSimulation& simulation) {
     for (const auto& firmware : {simulation.keyboard, simulation.mouse}) {
         SimMemory memory = firmware->Memory();
-        for (auto* area : {&memory.settings, &memory.keyTable, &memory.macros, &memory.keyColours, &memory.recoil}) {
+        for (auto* area :
+             {&memory.settings, &memory.keyTable, &memory.macros, &memory.keyColours, &memory.recoil}) {
             if (!area->empty()) {
                 (*area)[area->size() / 2] ^= 0x5A;
             }

@@ -54,22 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"DeviceEmpty", K, R"({"Device":[]})", "holds no device entry"},
         DocumentCase{"EntryEmpty", K, R"({"Device":[{}]})", "\"Device\"[0].\"LightInfo\" is missing"},
         DocumentCase{"NoKeys", K, R"({"Device":[{"LightInfo":{}}]})", "\"KeyList\" is missing"},
-        DocumentCase{"PadNeedsNoKeys", ProfileKind::MousePad, R"({"Device":[{"LightInfo":{"Red":1}}]})", nullptr},
+        DocumentCase{"PadNeedsNoKeys", ProfileKind::MousePad, R"({"Device":[{"LightInfo":{"Red":1}}]})",
+                     nullptr},
         DocumentCase{"HugeColour", K,
                      R"({"Device":[{"LightInfo":{"Red":18446744073709551615},"KeyList":[]}]})",
                      "\"LightInfo\".\"Red\" is 18446744073709551615, not a whole number from 0 to 255"},
-        DocumentCase{"NegativeColour", K, R"({"Device":[{"LightInfo":{"Blue":-1},"KeyList":[]}]})", "\"Blue\" is -1"},
+        DocumentCase{"NegativeColour", K, R"({"Device":[{"LightInfo":{"Blue":-1},"KeyList":[]}]})",
+                     "\"Blue\" is -1"},
         DocumentCase{"TextColour", K, R"({"Device":[{"LightInfo":{"Green":"9"},"KeyList":[]}]})", "is text"},
-        DocumentCase{"FlagAsBool", K, R"({"Device":[{"LightInfo":{"MultiColor":true},"KeyList":[]}]})", nullptr},
-        DocumentCase{"Brightness5", K, R"({"Device":[{"LightInfo":{"Light":5},"KeyList":[]}]})", "from 0 to 4"},
-        DocumentCase{"Group5", K, R"({"Device":[{"LightInfo":{"CustomGroup":5},"KeyList":[]}]})", "from 0 to 4"},
-        DocumentCase{"GroupIndex255", K,
-                     R"({"Device":[{"LightInfo":{},"KeyList":[],"CustomLightMode":{"CustomLightModeGroupIndex":255}}]})",
-                     "\"CustomLightModeGroupIndex\" is 255"},
-        DocumentCase{"SixGroups", K,
-                     R"({"Device":[{"LightInfo":{},"KeyList":[],"CustomLightMode":{"LightColorInfo":[[],[],[],[],[],[]]}}]})",
-                     "holds 6 colour groups; the device has 5"},
-        DocumentCase{"KeyCodeTooWide", K, R"({"Device":[{"LightInfo":{},"KeyList":[{"Assignment":16777216}]}]})",
+        DocumentCase{"FlagAsBool", K, R"({"Device":[{"LightInfo":{"MultiColor":true},"KeyList":[]}]})",
+                     nullptr},
+        DocumentCase{"Brightness5", K, R"({"Device":[{"LightInfo":{"Light":5},"KeyList":[]}]})",
+                     "from 0 to 4"},
+        DocumentCase{"Group5", K, R"({"Device":[{"LightInfo":{"CustomGroup":5},"KeyList":[]}]})",
+                     "from 0 to 4"},
+        DocumentCase{
+            "GroupIndex255", K,
+            R"({"Device":[{"LightInfo":{},"KeyList":[],"CustomLightMode":{"CustomLightModeGroupIndex":255}}]})",
+            "\"CustomLightModeGroupIndex\" is 255"},
+        DocumentCase{
+            "SixGroups", K,
+            R"({"Device":[{"LightInfo":{},"KeyList":[],"CustomLightMode":{"LightColorInfo":[[],[],[],[],[],[]]}}]})",
+            "holds 6 colour groups; the device has 5"},
+        DocumentCase{"KeyCodeTooWide", K,
+                     R"({"Device":[{"LightInfo":{},"KeyList":[{"Assignment":16777216}]}]})",
                      "\"KeyList\"[0].\"Assignment\" is 16777216"},
         DocumentCase{"KeyWithoutCode", K, R"({"Device":[{"LightInfo":{},"KeyList":[{}]}]})",
                      "\"KeyList\"[0].\"Assignment\" is missing"},
@@ -77,13 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"Device":[{"LightInfo":{},"KeyList":[],"SystemStages":{"Repeat":65536}}]})",
                      "\"Repeat\" is 65536"},
         DocumentCase{"HeadsetBands", ProfileKind::Headset,
-                     R"({"Device":[{"LightInfo":{},"EQHzValueInfo":[[{"value":1},{"value":2}],null]}]})", nullptr},
+                     R"({"Device":[{"LightInfo":{},"EQHzValueInfo":[[{"value":1},{"value":2}],null]}]})",
+                     nullptr},
         DocumentCase{"HeadsetElevenBands", ProfileKind::Headset,
                      R"({"Device":[{"LightInfo":{},"EQHzValueInfo":[[{},{},{},{},{},{},{},{},{},{},{}]]}]})",
                      "holds 11 bands"},
-        DocumentCase{"MouseStageHuge", ProfileKind::Mouse,
-                     R"({"Device":[{"LightInfo":{},"KeyList":[],"DPIStages":{"StageDPIs":[{"StageDPIX":70000}]}}]})",
-                     "\"StageDPIX\" is 70000"}),
+        DocumentCase{
+            "MouseStageHuge", ProfileKind::Mouse,
+            R"({"Device":[{"LightInfo":{},"KeyList":[],"DPIStages":{"StageDPIs":[{"StageDPIX":70000}]}}]})",
+            "\"StageDPIX\" is 70000"}),
     [](const ::testing::TestParamInfo<DocumentCase>& p) { return std::string(p.param.name); });
 
 TEST(ProfileCheck, ShippedDefaultProfilesAreAccepted) {
@@ -198,7 +208,8 @@ TEST_F(ImportRefusalFixture, TruncatedAndHostileMacrosAreRefusedAndNothingChange
     ASSERT_TRUE(store.NewMacro());
     WriteText(m_folder / "cut.mac", R"({"Events":[{"Type":10,"Button":4,"Act)");
     WriteText(m_folder / "bad.mac", R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":-5}]})");
-    WriteText(m_folder / "long.mac", R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"70000"}]})");
+    WriteText(m_folder / "long.mac",
+              R"({"Events":[{"Type":10,"Button":4,"Action":"down","Delay":"70000"}]})");
     const auto before = Snapshot();
     for (const char* file : {"cut.mac", "bad.mac"}) {
         FileCheck check;

@@ -298,10 +298,10 @@ KeyEditorChoices CKeySetControlUI::ReadChoices() const {
     choices.repeatMode = c.macroOver->currentIndex();
     // The edit may still hold a count beyond its range when it is read
     // before it loses focus: hold it to the range the edit shows.
-    if (const QValidator* validator = c.cycleEdit->validator(); validator != nullptr && !c.cycleEdit->hasAcceptableInput() &&
-                                                                 !c.cycleEdit->text().isEmpty()) {
+    const QValidator* countRange = c.cycleEdit->validator();
+    if (countRange != nullptr && !c.cycleEdit->text().isEmpty() && !c.cycleEdit->hasAcceptableInput()) {
         QString text = c.cycleEdit->text();
-        validator->fixup(text);
+        countRange->fixup(text);
         c.cycleEdit->setText(text);
     }
     choices.repeatCount = Utf8(c.cycleEdit);

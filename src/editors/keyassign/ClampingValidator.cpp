@@ -4,7 +4,8 @@
 
 namespace holta::editors {
 
-ClampingValidator::ClampingValidator(int bottom, int top, QObject* parent) : QIntValidator(bottom, top, parent) {}
+ClampingValidator::ClampingValidator(int bottom, int top, QObject* parent)
+    : QIntValidator(bottom, top, parent) {}
 
 QValidator::State ClampingValidator::validate(QString& input, int& pos) const {
     const State state = QIntValidator::validate(input, pos);
