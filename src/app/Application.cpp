@@ -131,6 +131,7 @@ bool Application::Start() {
 
     m_bridge = std::make_unique<shell::DeviceBridge>(m_window.get());
     m_manager = std::make_unique<link::DeviceManager>(*m_transport, m_slots, m_bridge.get());
+    m_window->SetDeviceManager(m_manager.get());
     m_manager->CreateStartupPages();
     m_discovery = std::make_unique<link::Discovery>(*m_transport, m_slots, *m_manager);
     m_discovery->Start();
@@ -152,6 +153,9 @@ void Application::Shutdown() {
     // Page workers use the manager's device records: they end first.
     if (m_window) {
         m_window->StopDevicePages();
+    }
+    if (m_window) {
+        m_window->SetDeviceManager(nullptr);
     }
     m_manager.reset();   // closes every device record
     m_bridge.reset();

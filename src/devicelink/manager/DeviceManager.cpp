@@ -401,4 +401,9 @@ DevicePageRecord* DeviceManager::Selected() const {
     return m_selected;
 }
 
+void DeviceManager::Select(DevicePageRecord* page) {
+    std::lock_guard lock(m_mutex);
+    m_selected = page;
+}
+
 } // namespace holta::link

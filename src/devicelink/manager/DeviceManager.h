@@ -59,6 +59,8 @@ public:
     // The page serving a slot (command or event), or null.
     DevicePageRecord* PageForSlot(std::size_t slot) const;
     DevicePageRecord* Selected() const;
+    // The user chose a page (or none is left to show); no listener call.
+    void Select(DevicePageRecord* page);
 
     // How often and how far apart the receiver is asked whether its device is
     // present after a switch to it.

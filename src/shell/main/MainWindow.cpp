@@ -15,8 +15,11 @@
 #include "shell/main/WindowFitting.h"
 #include "shell/ui/UiLoader.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLayout>
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -113,7 +118,7 @@ QString MainWindow::Text(const QString& key) const { return m_services.text ? m_
 void MainWindow::BuildRoutes() {
     RoutingTable& click = Routes(QStringLiteral("click"));
     click.Add(QStringLiteral("closebtn"), [this](const Notification&) { OnCloseButton(); });
-    click.Add(QStringLiteral("nodevice_ok_btn"), [this](const Notification&) { hide(); });
+    click.Add(QStringLiteral("nodevice_ok_btn"), [this](const Notification&) { OnBannerOk(); });
     click.Add(QStringLiteral("control_light_status"), [this](const Notification&) { ToggleLightControl(); });
     click.Add(QStringLiteral("minbtn"), [this](const Notification&) { showMinimized(); });
     click.Add(QStringLiteral("maxbtn"), [this](const Notification&) { showMaximized(); });
@@ -143,6 +148,12 @@ void MainWindow::BuildRoutes() {
 
     RoutingTable& menu = Routes(QStringLiteral("menu"));
     menu.Add(QStringLiteral("exit"), [this](const Notification&) { RequestExit(); });
+    menu.Add(QStringLiteral("show_menu"), [this](const Notification&) {
+        CloseOpenDialogs();
+        UpdateBanner();
+        FitToScreen();
+        RaiseWindow();
+    });
     menu.Add(QStringLiteral("about_menu"), [this](const Notification&) {
         if (m_services.showAbout) {
             m_services.showAbout(this);
@@ -162,7 +173,17 @@ void MainWindow::Notify(const Notification& n) {
 
 void MainWindow::OnCloseButton() {
     // The close button only hides: the program goes on in the tray. Without
-    // a tray there would be no way back, so the window is minimised instead.
+    // a tray nothing could bring the window back, so closing ends the program.
+    if (!m_services.trayAvailable) {
+        RequestExit();
+        return;
+    }
+    CloseOpenDialogs();
+    hide();
+}
+
+void MainWindow::OnBannerOk() {
+    // Hidden, the window comes back only through the tray.
     if (m_services.trayAvailable) {
         hide();
     } else {
@@ -170,10 +191,37 @@ void MainWindow::OnCloseButton() {
     }
 }
 
+int MainWindow::CloseOpenDialogs() {
+    int closed = 0;
+    const auto dialogs = findChildren<QDialog*>();
+    for (QDialog* dialog : dialogs) {
+        if (dialog->isVisible()) {
+            dialog->reject();
+            ++closed;
+        }
+    }
+    return closed;
+}
+
 void MainWindow::RequestExit() {
+    if (m_exitPending) {
+        return;
+    }
+    m_exitPending = true;
     m_exiting = true;
+    // A dialog's loop runs beneath this call: it must return before anything
+    // it may still touch is stopped.
+    const int closed = CloseOpenDialogs();
     hide();
-    emit exitRequested();
+    EmitExitWhenUnwound(std::max(0, static_cast<int>(QThread::currentThread()->loopLevel()) - closed));
+}
+
+void MainWindow::EmitExitWhenUnwound(int loopLevel) {
+    if (QThread::currentThread()->loopLevel() <= loopLevel) {
+        emit exitRequested();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, loopLevel] { EmitExitWhenUnwound(loopLevel); });
 }
 
 void MainWindow::ToggleLightControl() {
@@ -357,7 +405,7 @@ void MainWindow::AddDevicePage(link::DevicePageRecord* record) {
     m_deviceList->layout()->addWidget(slot.option);
     connect(slot.option, &editors::CDeviceOptionUI::selectChanged, this, [this, record](bool selected) {
         if (selected) {
-            SelectDevicePage(record);
+            ChooseDevicePage(record);
         }
     });
     slot.view->SetName(Text(slot.option->NameTextId()));
@@ -401,12 +449,37 @@ void MainWindow::DevicePageDetached(link::DevicePageRecord* record) {
     if (const DeviceSlot* slot = SlotFor(record)) {
         slot->view->StopEditing();
         slot->option->SetVisible(false);
-        slot->option->Select(false);
         slot->option->SetStatusText(ConnectionText(record));
         slot->view->SetConnection(ConnectionText(record));
         slot->power->Show(false);
+        ReplaceHiddenSelection(record);
     }
     UpdateBanner();
+}
+
+void MainWindow::ReplaceHiddenSelection(const link::DevicePageRecord* hidden) {
+    const DeviceSlot* slot = SlotFor(hidden);
+    if (slot == nullptr || (!slot->option->Selected() && CurrentView() != slot->view)) {
+        return;
+    }
+    // A question about the device that went away has no answer any more.
+    CloseOpenDialogs();
+    slot->option->Select(false);
+    link::DevicePageRecord* next = nullptr;
+    for (const DeviceSlot& other : m_devices) {
+        if (other.record != hidden && other.option->Visible()) {
+            next = other.record;
+            break;
+        }
+    }
+    ChooseDevicePage(next);
+}
+
+void MainWindow::ChooseDevicePage(link::DevicePageRecord* record) {
+    SelectDevicePage(record);
+    if (m_services.devices != nullptr) {
+        m_services.devices->Select(record);
+    }
 }
 
 void MainWindow::EventInterfaceOpened(link::DevicePageRecord* record, bool receiver) {
@@ -418,11 +491,20 @@ void MainWindow::EventInterfaceOpened(link::DevicePageRecord* record, bool recei
 void MainWindow::DeviceReachability(int pageNumber, int reachable) {
     for (const DeviceSlot& slot : m_devices) {
         if (slot.record->pageNumber == pageNumber) {
+            const bool wasVisible = slot.option->Visible();
             if (reachable == 0) {
                 slot.view->StopEditing();
             }
+            slot.record->optionVisible = reachable != 0;
             slot.option->SetVisible(reachable != 0);
             slot.power->Show(reachable != 0 && slot.record->powerFlag);
+            if (reachable == 0) {
+                ReplaceHiddenSelection(slot.record);
+            } else if (!wasVisible && VisibleDeviceCount() == 1) {
+                // The only device that answers is the one to show.
+                ChooseDevicePage(slot.record);
+            }
+            break;
         }
     }
     UpdateBanner();
@@ -491,6 +573,7 @@ void MainWindow::RaiseWindow() {
 
 void MainWindow::ToggleFromTray() {
     UpdateBanner();
+    CloseOpenDialogs();
     if (isVisible() && !isMinimized()) {
         hide();
         return;

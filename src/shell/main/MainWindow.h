@@ -81,6 +81,9 @@ public:
     void DeviceReachability(int pageNumber, int reachable);
     // Stops every page's threads; the device records may go away after this.
     void StopDevicePages();
+    // The manager told of the user's choice of device; null before it exists
+    // and after it has gone.
+    void SetDeviceManager(link::DeviceManager* devices) { m_services.devices = devices; }
 
     // The page view, device list entry and power panel of a record.
     DevicePageView* ViewFor(const link::DevicePageRecord* record) const;
@@ -129,8 +132,19 @@ protected:
 private:
     void BuildRoutes();
     void OnCloseButton();
+    void OnBannerOk();
+    // Ends the modal loops of every dialog open over this window; the number
+    // of dialogs closed.
+    int CloseOpenDialogs();
+    // Emits exitRequested once the loops of the closed dialogs have returned,
+    // so nothing shuts down under code still waiting for a dialog's answer.
+    void EmitExitWhenUnwound(int loopLevel);
     void ToggleLightControl();
     void UpdateBanner();
+    // The shown entry went away: another visible one takes its place, or the
+    // banner when none is left.
+    void ReplaceHiddenSelection(const link::DevicePageRecord* hidden);
+    void ChooseDevicePage(link::DevicePageRecord* record);
     void UpdatePreviews();
     void FitToScreen();
     void RaiseWindow();
@@ -171,6 +185,7 @@ private:
     bool m_windowActive = false;
     bool m_awake = true;
     bool m_exiting = false;
+    bool m_exitPending = false;
 };
 
 } // namespace holta::shell

@@ -9,6 +9,7 @@ const char* const kTextKeyProperty = "textKey";
 TrayController::TrayController(const QIcon& icon, const QString& tooltip, CommandHandler onCommand, QObject* parent)
     : QObject(parent), m_onCommand(std::move(onCommand)), m_icon(icon) {
     m_menu.setObjectName(QStringLiteral("tray_menu"));
+    AddCommand(QStringLiteral("show_menu"), QStringLiteral("show_window_menu_text"), true);
     AddCommand(QStringLiteral("about_menu"), QStringLiteral("about_menu_text"), true);
     AddCommand(QStringLiteral("setwnd_menu"), QStringLiteral("setwnd_menu_text"), false);
     m_menu.addSeparator();

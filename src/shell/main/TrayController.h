@@ -9,9 +9,10 @@
 namespace holta::shell {
 
 // The tray icon and its menu. Left click toggles the window; the menu offers
-// the about window, the settings window (disabled until it exists) and exit.
-// Menu entries are named by their command ("about_menu", "setwnd_menu",
-// "exit") and reported through one callback.
+// the window itself, the about window, the settings window (disabled until
+// it exists) and exit.
+// Menu entries are named by their command ("show_menu", "about_menu",
+// "setwnd_menu", "exit") and reported through one callback.
 class TrayController final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayController)
