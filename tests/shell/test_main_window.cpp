@@ -273,6 +273,30 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenDialogCase{"ExitOverPalette", Dialog::Palette, Action::Exit}),
     [](const auto& p) { return p.param.name; });
 
+// The strongest alpha of an icon's pixmap in one mode.
+int MaxAlpha(const QIcon& icon, QSize size, QIcon::Mode mode) {
+    const QImage image = icon.pixmap(size, 1.0, mode).toImage();
+    int alpha = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            alpha = std::max(alpha, qAlpha(image.pixel(x, y)));
+        }
+    }
+    return alpha;
+}
+
+TEST_F(WindowFixture, TitleButtonsWithoutAWindowLookDisabled) {
+    Build(true);
+    for (const char* name : {"skinbtn", "setbtn"}) {
+        auto* button = window->Control<QPushButton>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+        const int normal = MaxAlpha(button->icon(), button->iconSize(), QIcon::Normal);
+        EXPECT_GT(normal, 200) << name;
+        EXPECT_LT(MaxAlpha(button->icon(), button->iconSize(), QIcon::Disabled), normal / 2) << name;
+    }
+}
+
 TEST_F(WindowFixture, LightControlToggles) {
     Build(true);
     EXPECT_TRUE(window->LightControl());

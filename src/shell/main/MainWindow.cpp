@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -40,6 +41,26 @@ Q_LOGGING_CATEGORY(lcMain, "holta.main")
 namespace {
 constexpr int kFitDelayMs = 100;   // timer 1011
 constexpr QSize kInitialSize{800, 572};
+constexpr qreal kDisabledIconOpacity = 0.3;
+
+// The icon with a faint copy of itself for its disabled state.
+QIcon WithFadedDisabledMode(const QIcon& icon, QSize size) {
+    constexpr qreal kRatio = 2.0;   // sharp on HiDPI screens too
+    const QPixmap normal = icon.pixmap(size, kRatio);
+    QPixmap faded(normal.size());
+    faded.setDevicePixelRatio(normal.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(kDisabledIconOpacity);
+    painter.drawPixmap(0, 0, normal);
+    painter.end();
+    // Pixmaps only: a vector icon would draw its own greyed form, which on
+    // the dark title bar looks no different from the normal one.
+    QIcon result;
+    result.addPixmap(normal, QIcon::Normal);
+    result.addPixmap(faded, QIcon::Disabled);
+    return result;
+}
 
 } // namespace
 
@@ -124,10 +145,12 @@ void MainWindow::BuildRoutes() {
     click.Add(QStringLiteral("maxbtn"), [this](const Notification&) { showMaximized(); });
     click.Add(QStringLiteral("restorebtn"), [this](const Notification&) { showNormal(); });
 
-    // The skin and settings windows come later; until then their buttons are off.
+    // The skin and settings windows come later; until then their buttons are
+    // off, and look it.
     for (const QString& name : {QStringLiteral("skinbtn"), QStringLiteral("setbtn")}) {
         if (auto* button = Control<QPushButton>(name)) {
             button->setEnabled(false);
+            button->setIcon(WithFadedDisabledMode(button->icon(), button->iconSize()));
         }
     }
 
