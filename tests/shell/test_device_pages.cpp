@@ -324,6 +324,101 @@ TEST_F(DevicePagesFixture, ClickedKeyOpensInTheKeyEditorAndItsSaveReachesTheKeyb
     EXPECT_FALSE(editor->ButtonsEnabled());
 }
 
+enum class ProfileChange { Switch, Reset };
+
+struct KeyEditorProfileCase {
+    const char* name;
+    ProfileChange change;
+};
+
+class KeyEditorOnProfileChange : public DevicePagesFixture,
+                                 public ::testing::WithParamInterface<KeyEditorProfileCase> {};
+
+TEST_P(KeyEditorOnProfileChange, HidesTheOldKeyAndItsButtons) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    window->SelectDevicePage(keyboard);
+    DevicePageView* view = window->ViewFor(keyboard);
+    auto* page = qobject_cast<devices::CQuillonKeyboardDevice*>(view->Page());
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+    window->resize(1200, 860);
+    window->show();
+    editors::CDeviceProfileUI* profiles = view->ProfilePanel();
+    profiles->AddProfile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !profiles->IsSwitchPending() && !page->IsBusy(); }, 10000));
+    const auto before = page->ProfileFile();
+
+    QTest::mouseClick(page->Picture()->KeyButton(64), Qt::LeftButton);
+    editors::CKeySetControlUI* editor = view->KeyEditor();
+    ASSERT_TRUE(editor->IsEditorShown());
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_keydefalut")), Qt::LeftButton);
+    ASSERT_TRUE(editor->ButtonsEnabled());
+
+    if (GetParam().change == ProfileChange::Switch) {
+        profiles->SelectProfile(0, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !profiles->IsSwitchPending() && page->ProfileFile() != before; },
+                                    5000));
+    } else {
+        profiles->ResetProfile();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    EXPECT_FALSE(editor->IsEditorShown());
+    EXPECT_FALSE(editor->ButtonsEnabled());
+    for (const char* name : {"key_butt_keysave", "key_butt_keycancel", "key_butt_prosave"}) {
+        EXPECT_FALSE(editor->findChild<QAbstractButton*>(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeyEditorOnProfileChange,
+                         ::testing::Values(KeyEditorProfileCase{"Switch", ProfileChange::Switch},
+                                           KeyEditorProfileCase{"RestoreDefaults", ProfileChange::Reset}),
+                         [](const auto& p) { return p.param.name; });
+
+TEST_F(DevicePagesFixture, UndoAfterDefaultKeepsTheAppliedChangeReadyToSave) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    window->SelectDevicePage(keyboard);
+    DevicePageView* view = window->ViewFor(keyboard);
+    auto* page = qobject_cast<devices::CQuillonKeyboardDevice*>(view->Page());
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy() && page->Info()[5] != 0; }, 10000));
+    window->resize(1200, 860);
+    window->show();
+
+    QTest::mouseClick(page->Picture()->KeyButton(64), Qt::LeftButton);
+    editors::CKeySetControlUI* editor = view->KeyEditor();
+    ASSERT_TRUE(editor->IsEditorShown());
+    // "A" becomes B: applied to the page, not yet on the device.
+    auto* function = editor->findChild<QComboBox*>(QStringLiteral("keyset_function_combo"));
+    const int keyboardEntry = editor->EntryOfCategory(6);
+    ASSERT_GE(keyboardEntry, 0);
+    function->setCurrentIndex(keyboardEntry);
+    emit function->activated(keyboardEntry);
+    auto* keyText = editor->findChild<QLineEdit*>(QStringLiteral("keyset_keyboard_text_edit"));
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(keyText, &focusIn);
+    ASSERT_NE(capture, nullptr);
+    capture->FeedKey({{0x30, false}, true, false, 0});   // B down
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(keyText, &focusOut);
+    ASSERT_EQ(page->KeyList()[64].current.code, (store::KeyCode{0x20, 0x00, 0x05}));
+
+    auto* save = editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_prosave"));
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_keydefalut")), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_keycancel")), Qt::LeftButton);
+    EXPECT_FALSE(editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_keysave"))->isEnabled());
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    const auto table = sim.keyboard->KeyTable();
+    const std::size_t k = sim::KeyboardPositionOfLayout(64);
+    EXPECT_EQ(table[3 * k + 2], 0x05);
+    EXPECT_FALSE(save->isEnabled());
+}
+
 TEST_F(DevicePagesFixture, LightingEditorChangesReachTheKeyboardAtOnce) {
     Pass();
     link::DevicePageRecord* keyboard = PageOf(kKeyboard);

@@ -139,6 +139,7 @@ void CKeySetControlUI::LinkPage(KeyEditorPage* page) {
     StopCapture();
     m_page = page;
     m_loaded = false;
+    m_unsaved = false;
     if (m_page != nullptr) {
         SetDeviceKind(m_page->DeviceKind());
         ReloadMacroList();
@@ -329,6 +330,7 @@ void CKeySetControlUI::Apply() {
     }
     const store::KeyMapEntry entry = Build();
     m_page->StoreKeyEntry(entry);
+    m_unsaved = true;
     EnableButtons(true);
     SendNotify(QStringLiteral("keyassigned"), static_cast<int>(entry.current.keyIndex));
 }
@@ -364,6 +366,7 @@ void CKeySetControlUI::OnSaved(const KeySaveResult& result) {
         }
         return;
     }
+    m_unsaved = false;
     SendNotify(QStringLiteral("keysaved"));
 }
 
@@ -539,6 +542,8 @@ bool CKeySetControlUI::Notify(const QString& type, const QString& name) {
         } else if (name == c.keyCancel->objectName()) {
             ShowCurrent();
             EnableButtons(false);
+            // What was applied before still waits for "Save to device".
+            m_controls.proSave->setEnabled(m_unsaved);
         } else if (name == c.proSave->objectName()) {
             WriteToDevice();
         } else {

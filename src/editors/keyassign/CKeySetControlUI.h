@@ -138,6 +138,7 @@ private:
     store::KeyAssignment m_default;
     bool m_loaded = false;
     bool m_capturing = false;
+    bool m_unsaved = false;   // applied to the page, not yet written to the device
 };
 
 } // namespace holta::editors

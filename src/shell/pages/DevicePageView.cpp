@@ -296,6 +296,11 @@ void DevicePageView::OnProfileSwitched(int index) {
         return;
     }
     SetStatus({});
+    if (m_keyEditor != nullptr) {
+        // The key shown belongs to the profile that was left: hidden until
+        // a key of the new one is chosen.
+        m_keyEditor->LinkPage(m_keyLink.get());
+    }
     if (auto* keyboard = qobject_cast<devices::CQuillonKeyboardDevice*>(m_page)) {
         keyboard->SwitchProfile(*path);
     } else if (auto* pad = qobject_cast<devices::CQuillonMousePadDevice*>(m_page)) {
