@@ -4,10 +4,13 @@
 #include "shell/dialogs/ColorSelectWnd.h"
 #include "shell/dialogs/DialogScreenshots.h"
 #include "shell/dialogs/MsgWnd.h"
+#include "shell/main/WindowFitting.h"
 #include "store/JsonFileHelper.h"
 #include "store/PaletteFile.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +98,46 @@ TEST_F(MessageBoxTest, DpiOutsideTheAllowedValuesBecomes96) {
         EXPECT_EQ(size, (QSizeF(440, 230) * (used / 96.0)).toSize());
         EXPECT_EQ(titleHeight, 40 * used / 96); // the layout's fixed sizes follow the DPI
     }
+}
+
+// Qt draws at the screen's pixel ratio already: a dialog given the DPI of
+// that screen keeps its size and fonts at 96 DPI in logical pixels. (Also run
+// with QT_SCALE_FACTOR=2.)
+TEST_F(MessageBoxTest, ScaledOnceOnHiDpiScreens) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    if (qgetenv("QT_SCALE_FACTOR") == "2") {
+        ASSERT_EQ(screen->devicePixelRatio(), 2.0);
+    }
+    const int dpi = DpiForScale(screen->devicePixelRatio());
+    QSize boxSize;
+    int titleHeight = 0;
+    int messageFont = 0;
+    CDialogBase::SetShownHook([&](CDialogBase& box) {
+        boxSize = box.size();
+        titleHeight = Find(box, "title_bar")->height();
+        messageFont = Find(box, "MessageText")->fontInfo().pixelSize();
+        Click(box, "confirm_btn");
+    });
+    EXPECT_EQ(CMsgWnd::ShowMessage(nullptr, {}, QStringLiteral("message_text_7"), dpi), 1);
+    EXPECT_EQ(boxSize, QSize(440, 230));
+    EXPECT_EQ(titleHeight, 40);
+
+    int messageFontAt96 = 0;
+    CDialogBase::SetShownHook([&](CDialogBase& box) {
+        messageFontAt96 = Find(box, "MessageText")->fontInfo().pixelSize();
+        Click(box, "confirm_btn");
+    });
+    EXPECT_EQ(CMsgWnd::ShowMessage(nullptr, {}, QStringLiteral("message_text_7"), 96), 1);
+    EXPECT_EQ(messageFont, messageFontAt96);
+
+    QSize paletteSize;
+    CDialogBase::SetShownHook([&](CDialogBase& dialog) {
+        paletteSize = dialog.size();
+        Click(dialog, "closebtn");
+    });
+    EXPECT_FALSE(CColorSelectWnd::PickColour(nullptr, dpi, qRgb(1, 2, 3)).has_value());
+    EXPECT_EQ(paletteSize, QSize(800, 572));
 }
 
 TEST_F(MessageBoxTest, TitleAndMessageAreResolvedAndEmptyOnesKeepTheLayoutText) {

@@ -7,6 +7,8 @@
 #include "shell/language/LanguageService.h"
 #include "shell/ui/UiLoader.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -100,6 +102,15 @@ void CDialogBase::SetDpi(int dpi, const char* invalidDpiMessage) {
         m_dpi = dpi;
         Restyle();
     }
+}
+
+double CDialogBase::Scale() const {
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const double ratio = shownOn != nullptr && shownOn->devicePixelRatio() > 0 ? shownOn->devicePixelRatio() : 1.0;
+    const double requested = m_dpi / static_cast<double>(kDefaultWindowDpi);
+    // A DPI below the screen's own never shrinks the window under its size
+    // at 96 DPI; only a DPI below 96 does.
+    return std::max(requested / ratio, std::min(requested, 1.0));
 }
 
 void CDialogBase::Restyle() {

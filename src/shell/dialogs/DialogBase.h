@@ -34,7 +34,9 @@ protected:
     // Takes `dpi` when it is one of the allowed values, else 96 with the
     // diagnostic `invalidDpiMessage`.
     void SetDpi(int dpi, const char* invalidDpiMessage);
-    [[nodiscard]] double Scale() const { return m_dpi / 96.0; }
+    // How much the window's sizes and fonts grow. Qt already draws at the
+    // screen's pixel ratio, so only the part of the DPI beyond it counts.
+    [[nodiscard]] double Scale() const;
 
     // Runs the window modally; 0 at once when its layout could not be loaded.
     int RunModal();
