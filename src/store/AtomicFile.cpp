@@ -1,10 +1,11 @@
 #include "store/AtomicFile.h"
 
 #include "store/StoreLog.h"
+#include "store/StoreNotice.h"
+#include "store/StoredFileRead.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -36,7 +37,8 @@ public:
         if (m_fd >= 0) {
             m_path = fs::path(name.data());
         } else {
-            LogErrno("mkstemp", target, errno);
+            m_error = errno;
+            LogErrno("mkstemp", target, m_error);
         }
     }
     ~TempFile() {
@@ -51,6 +53,7 @@ public:
 
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
     [[nodiscard]] int Fd() const { return m_fd; }
+    [[nodiscard]] int Error() const { return m_error; }
     [[nodiscard]] const fs::path& Path() const { return m_path; }
 
     [[nodiscard]] bool Close() {
@@ -66,6 +69,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_error = 0;
     fs::path m_path;
 };
 
@@ -83,14 +87,30 @@ private:
     return true;
 }
 
-// A replaced file keeps its permissions; a new one gets the usual 0644.
+// A replaced file keeps its permissions; a new one gets the usual 0644. The
+// owner can always read and write what was saved, so that a save is never
+// followed by a file the program cannot read back.
 void ApplyMode(int fd, const fs::path& target) {
     struct stat info {};
-    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+    const mode_t mode =
+        ::stat(target.c_str(), &info) == 0 ? ((info.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0644;
     if (::fchmod(fd, mode) != 0) {
         LogErrno("fchmod", target, errno);
     }
 }
+
+void ReportSaveFailed(const fs::path& target, int error) {
+    StoreNotice notice;
+    notice.problem = StoreProblem::SaveFailed;
+    notice.file = target;
+    if (error != 0) {
+        notice.reason = std::strerror(error);
+    }
+    ReportStoreNotice(notice);
+}
+
+// 0 when the target was replaced, otherwise the errno of the failed step.
+[[nodiscard]] int WriteThroughTemp(const fs::path& target, std::string_view bytes, WriteFault fault);
 
 } // namespace
 
@@ -98,57 +118,58 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, WriteFa
     if (target.filename().empty()) {
         return false;
     }
+    if (const int error = WriteThroughTemp(target, bytes, fault); error != 0) {
+        ReportSaveFailed(target, error);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+int WriteThroughTemp(const fs::path& target, std::string_view bytes, WriteFault fault) {
     TempFile temp(target);
     if (!temp.IsOpen()) {
-        return false;
+        return temp.Error();
     }
     ApplyMode(temp.Fd(), target);
     if (fault == WriteFault::FailWhileWriting) {
         (void)WriteAll(temp.Fd(), bytes.substr(0, bytes.size() / 2));
-        return false;
+        return EIO;
     }
+    const auto failed = [](std::string_view what, const fs::path& file) {
+        const int error = errno;
+        LogErrno(what, file, error);
+        return error != 0 ? error : EIO;
+    };
     if (!WriteAll(temp.Fd(), bytes)) {
-        LogErrno("write", temp.Path(), errno);
-        return false;
+        return failed("write", temp.Path());
     }
     if (::fsync(temp.Fd()) != 0) {
-        LogErrno("fsync", temp.Path(), errno);
-        return false;
+        return failed("fsync", temp.Path());
     }
     if (!temp.Close()) {
-        LogErrno("close", temp.Path(), errno);
-        return false;
+        return failed("close", temp.Path());
     }
     if (fault == WriteFault::FailBeforeRename) {
-        return false;
+        return EIO;
     }
     if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
-        LogErrno("rename", target, errno);
-        return false;
+        return failed("rename", target);
     }
     // The folder itself is not synced: after a crash the rename may be lost,
     // which leaves the complete old file, never a partial one.
     temp.Release();
-    return true;
+    return 0;
 }
 
+} // namespace
+
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return ReadStoredFile(file).bytes;
 }
 
 bool CopyFileAtomically(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    if (!fs::is_regular_file(from, error)) {
-        return false;
-    }
     const std::optional<std::string> bytes = ReadWholeFile(from);
     return bytes && WriteFileAtomically(to, *bytes);
 }

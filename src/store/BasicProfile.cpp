@@ -16,14 +16,16 @@ namespace {
 constexpr int kMaxEntryIndex = 255;
 
 // Reads a file that is about to receive a new entry. Anything that cannot
-// hold the entry without losing data (unparsable text, a document that is not
-// an object) is kept aside and the file starts again from an empty document.
+// hold the entry without losing data (a damaged or unreadable file, a
+// document that is not an object) is kept aside and reported, and the file
+// starts again from an empty document.
 Json::Value ReadDocumentForEntryUpdate(const fs::path& file) {
     JsonReadResult result = ReadJsonFileWithStatus(file);
-    const bool unusable = result.status == JsonReadStatus::Unparsable ||
-                          (result.status == JsonReadStatus::Ok && !result.value.isObject());
-    if (unusable) {
-        (void)MoveFileAside(file, "unreadable"); // logged there; the program goes on either way
+    if (result.status == JsonReadStatus::Ok && !result.value.isObject()) {
+        result.status = JsonReadStatus::Unparsable; // valid JSON, but not a profile document
+    }
+    if (IsDamaged(result.status)) {
+        (void)KeepDamagedFile(file, result); // the program goes on either way
         return Json::Value();
     }
     return std::move(result.value);

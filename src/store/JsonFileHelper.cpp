@@ -2,9 +2,12 @@
 
 #include "store/AtomicFile.h"
 #include "store/StoreLog.h"
+#include "store/StoreNotice.h"
+#include "store/StoredFileRead.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <json/reader.h>
@@ -35,39 +38,186 @@ JsonReadResult ParseJsonText(std::string_view text) {
     return result;
 }
 
-JsonReadResult ReadJsonFileWithStatus(const fs::path& file) {
-    errno = 0;
-    const std::optional<std::string> bytes = ReadWholeFile(file);
-    if (!bytes) {
-        StoreLog("readjsonFile error: " + std::to_string(errno) + " " + file.string());
-        return JsonReadResult{};
+bool IsDamaged(JsonReadStatus status) {
+    switch (status) {
+    case JsonReadStatus::Unparsable:
+    case JsonReadStatus::NotAFile:
+    case JsonReadStatus::TooLarge:
+    case JsonReadStatus::Unreadable:
+        return true;
+    case JsonReadStatus::Ok:
+    case JsonReadStatus::Missing:
+    case JsonReadStatus::Empty:
+        return false;
     }
-    JsonReadResult result = ParseJsonText(*bytes);
+    return false;
+}
+
+namespace {
+
+JsonReadStatus StatusOf(FileReadError error) {
+    switch (error) {
+    case FileReadError::NotAFile:
+        return JsonReadStatus::NotAFile;
+    case FileReadError::TooLarge:
+        return JsonReadStatus::TooLarge;
+    case FileReadError::Unreadable:
+        return JsonReadStatus::Unreadable;
+    case FileReadError::None:
+    case FileReadError::Missing:
+        break;
+    }
+    return JsonReadStatus::Missing;
+}
+
+StoreNotice NoticeFor(const fs::path& file, const JsonReadResult& result) {
+    StoreNotice notice;
+    notice.file = file;
+    switch (result.status) {
+    case JsonReadStatus::NotAFile:
+        notice.problem = StoreProblem::NotAFile;
+        break;
+    case JsonReadStatus::TooLarge:
+        notice.problem = StoreProblem::TooLarge;
+        break;
+    case JsonReadStatus::Unparsable:
+        notice.problem = StoreProblem::Unparsable;
+        break;
+    default:
+        notice.problem = StoreProblem::Unreadable;
+        break;
+    }
+    if (result.status == JsonReadStatus::Unreadable && result.systemError != 0) {
+        notice.reason = std::strerror(result.systemError);
+    }
+    return notice;
+}
+
+// Appends code point `cp` as UTF-8.
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// The four hex digits of a "\uXXXX" escape starting at `at`, or nothing.
+std::optional<unsigned> EscapedUnit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return value;
+}
+
+// The JSON writer escapes every character outside ASCII; the stored files
+// hold names as UTF-8 text. Escapes of ASCII control characters and of lone
+// surrogates (which UTF-8 cannot hold) stay as they are.
+std::string WithUtf8Text(std::string_view styled) {
+    std::string out;
+    out.reserve(styled.size());
+    std::size_t i = 0;
+    while (i < styled.size()) {
+        if (styled[i] != '\\' || i + 1 >= styled.size()) {
+            out += styled[i++];
+            continue;
+        }
+        const std::optional<unsigned> unit = EscapedUnit(styled, i);
+        if (!unit || *unit < 0x80 || (*unit >= 0xDC00 && *unit <= 0xDFFF)) {
+            out.append(styled.substr(i, 2)); // any other escape, kept whole
+            i += 2;
+            continue;
+        }
+        if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+            const std::optional<unsigned> low = EscapedUnit(styled, i + 6);
+            if (!low || *low < 0xDC00 || *low > 0xDFFF) {
+                out.append(styled.substr(i, 2));
+                i += 2;
+                continue;
+            }
+            AppendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+            i += 12;
+            continue;
+        }
+        AppendUtf8(out, *unit);
+        i += 6;
+    }
+    return out;
+}
+
+} // namespace
+
+JsonReadResult ReadJsonFileWithStatus(const fs::path& file) {
+    const FileReadResult read = ReadStoredFile(file);
+    if (!read.bytes) {
+        if (read.error == FileReadError::Missing) {
+            StoreLog("missing JSON file " + file.string());
+        }
+        JsonReadResult result;
+        result.status = StatusOf(read.error);
+        result.systemError = read.systemError;
+        return result;
+    }
+    JsonReadResult result = ParseJsonText(*read.bytes);
     if (result.status == JsonReadStatus::Empty) {
         StoreLog("empty JSON file " + file.string());
-    } else if (result.status == JsonReadStatus::Unparsable) {
-        StoreLog("unparsable JSON file " + file.string());
     }
     return result;
 }
 
+void ReportDamagedFile(const fs::path& file, const JsonReadResult& result) {
+    if (IsDamaged(result.status)) {
+        ReportStoreNotice(NoticeFor(file, result));
+    }
+}
+
+std::optional<fs::path> KeepDamagedFile(const fs::path& file, const JsonReadResult& result) {
+    StoreNotice notice = NoticeFor(file, result);
+    std::optional<fs::path> kept = MoveFileAside(file, "unreadable");
+    if (kept) {
+        notice.keptAs = *kept;
+    }
+    ReportStoreNotice(notice);
+    return kept;
+}
+
 Json::Value ReadJsonFile(const fs::path& file) {
-    return ReadJsonFileWithStatus(file).value;
+    JsonReadResult result = ReadJsonFileWithStatus(file);
+    ReportDamagedFile(file, result);
+    return std::move(result.value);
 }
 
 Json::Value ReadJsonFileForRewrite(const fs::path& file) {
     JsonReadResult result = ReadJsonFileWithStatus(file);
-    if (result.status == JsonReadStatus::Unparsable) {
+    if (IsDamaged(result.status)) {
         // If it cannot even be moved, the rewrite still goes ahead: the
-        // program must keep working; the failure is in the log.
-        (void)MoveFileAside(file, "unreadable");
+        // program must keep working; the notice says what happened.
+        (void)KeepDamagedFile(file, result);
     }
     return std::move(result.value);
 }
 
 std::string FormatJsonDocument(const Json::Value& value) {
     Json::StyledWriter writer;
-    const std::string styled = writer.write(value);
+    const std::string styled = WithUtf8Text(writer.write(value));
     std::string text;
     text.reserve(styled.size() + styled.size() / 16 + 2);
     for (const char c : styled) {

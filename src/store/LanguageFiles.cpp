@@ -4,8 +4,11 @@
 #include "store/DataFolders.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
+#include "store/StoreNotice.h"
+#include "store/StoredFileRead.h"
 
 #include <charconv>
+#include <cstring>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -63,6 +66,28 @@ std::optional<std::string_view> LanguageValue(std::string_view line) {
     return Trim(line.substr(equals + 1));
 }
 
+// The setting file as text; a file that is there but cannot be read is
+// reported and, when `keepAside`, moved out of the way of the next write.
+std::optional<std::string> ReadSettingText(const fs::path& file, bool keepAside) {
+    FileReadResult read = ReadStoredFile(file);
+    if (read.bytes || read.error == FileReadError::Missing) {
+        return std::move(read.bytes);
+    }
+    StoreNotice notice;
+    notice.file = file;
+    notice.problem = read.error == FileReadError::NotAFile   ? StoreProblem::NotAFile
+                     : read.error == FileReadError::TooLarge ? StoreProblem::TooLarge
+                                                             : StoreProblem::Unreadable;
+    if (notice.problem == StoreProblem::Unreadable && read.systemError != 0) {
+        notice.reason = std::strerror(read.systemError);
+    }
+    if (keepAside) {
+        notice.keptAs = MoveFileAside(file, "unreadable").value_or(fs::path());
+    }
+    ReportStoreNotice(notice);
+    return std::nullopt;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -84,7 +109,7 @@ fs::path CLanguageSetting::FilePath() const {
 }
 
 std::optional<std::int32_t> CLanguageSetting::ReadLanguageId() const {
-    const std::optional<std::string> text = ReadWholeFile(FilePath());
+    const std::optional<std::string> text = ReadSettingText(FilePath(), false);
     if (!text) {
         return std::nullopt;
     }
@@ -110,7 +135,7 @@ std::optional<std::int32_t> CLanguageSetting::ReadLanguageId() const {
 bool CLanguageSetting::StoreLanguageId(std::int32_t id) const {
     std::error_code error;
     fs::create_directories(m_folder, error);
-    const std::vector<std::string> lines = Lines(ReadWholeFile(FilePath()).value_or(""));
+    const std::vector<std::string> lines = Lines(ReadSettingText(FilePath(), true).value_or(""));
     const std::string assignment = std::string(kKey) + "=" + std::to_string(id);
     std::vector<std::string> out;
     bool inSection = false;
