@@ -11,8 +11,10 @@
 #include "shell/language/LanguageService.h"
 #include "shell/main/SleepWatcher.h"
 #include "shell/ui/UiLoader.h"
+#include "store/ProcessGuards.h"
 
 #include <QLoggingCategory>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -60,7 +62,8 @@ void RouteDeviceLinkLog() {
 
 Application::Application(AppOptions options, QString instanceFolder, std::shared_ptr<hid::HidTransport> transport,
                          QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_instanceFolder(std::move(instanceFolder)),
+    : QObject(parent), m_started(std::chrono::system_clock::now()), m_options(std::move(options)),
+      m_instanceFolder(std::move(instanceFolder)),
       m_transport(std::move(transport)) {
     controls::RegisterCustomControls(m_registry);
     // The controls find their images in the same skin folder as the layouts.
@@ -76,6 +79,11 @@ bool Application::Start() {
         return false;
     }
     RouteDeviceLinkLog();
+    // Before anything reads a stored file: the language setting comes first.
+    m_notices = std::make_unique<shell::StoreNoticeRoute>();
+    // Saves cut short by a crash or kill left their temporary files behind.
+    (void)store::RemoveStaleTempFiles(
+        store::DataFolders::FromEnvironment(QCoreApplication::applicationDirPath().toStdString()), m_started);
 
     if (!m_transport && m_options.simulate) {
         m_simulation = sim::MakeDefaultSimulation();
@@ -109,6 +117,7 @@ bool Application::Start() {
         qCCritical(lcApp) << "no main window; ending";
         return false;
     }
+    m_notices->AttachBar(m_window->NoticeBar());
     auto* sleep = new shell::SleepWatcher(m_window.get());
     connect(sleep, &shell::SleepWatcher::awakeChanged, m_window.get(), &shell::MainWindow::SetAwake);
     connect(&language, &shell::LanguageService::LanguageApplied, m_window.get(), &shell::MainWindow::Retranslate);
@@ -167,6 +176,7 @@ void Application::Shutdown() {
     }
     link::SetLogSink(nullptr);
     link::SetFrameTraceSink(nullptr);
+    m_notices.reset();
 }
 
 } // namespace holta::app

@@ -8,11 +8,13 @@
 #include "devicelink/manager/DeviceManager.h"
 #include "shell/main/DeviceBridge.h"
 #include "shell/main/MainWindow.h"
+#include "shell/notices/StoreNoticeRoute.h"
 #include "sim/SimStateFile.h"
 #include "sim/SimTransport.h"
 
 #include <QObject>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,10 +52,12 @@ signals:
     void exitRequested();
 
 private:
+    std::chrono::system_clock::time_point m_started;
     AppOptions m_options;
     QString m_instanceFolder;
     controls::ControlRegistry m_registry;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<shell::StoreNoticeRoute> m_notices;
     std::optional<sim::DefaultSimulation> m_simulation;
     std::filesystem::path m_simStateFile; // empty: factory memory, nothing kept
     std::shared_ptr<hid::HidTransport> m_transport;

@@ -3,13 +3,16 @@
 #include "app/FontLoader.h"
 #include "app/Screenshots.h"
 #include "shell/ui/UiLoader.h"
+#include "store/ProcessGuards.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 QString ReadTheme() {
@@ -26,6 +29,8 @@ QString ReadTheme() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A save beyond `ulimit -f` fails and is reported instead of ending the program.
+    holta::store::IgnoreFileSizeSignal();
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         args << QString::fromLocal8Bit(argv[i]);
@@ -56,8 +61,12 @@ int main(int argc, char** argv) {
     qtApp.setStyleSheet(ReadTheme());
 
     // Screenshots run beside a possible real copy: they use their own lock.
-    const QString instanceFolder = options->screenshotDir.isEmpty() ? QString() : QDir::tempPath() +
-        QStringLiteral("/holta-wvn52-screenshots-") + QString::number(QCoreApplication::applicationPid());
+    // The folder is removed again when main ends.
+    std::optional<QTemporaryDir> screenshotLockFolder;
+    if (!options->screenshotDir.isEmpty()) {
+        screenshotLockFolder.emplace(QDir::tempPath() + QStringLiteral("/holta-wvn52-screenshots-XXXXXX"));
+    }
+    const QString instanceFolder = screenshotLockFolder ? screenshotLockFolder->path() : QString();
     holta::app::Application app(*options, instanceFolder);
     QObject::connect(&app, &holta::app::Application::exitRequested, &qtApp, &QApplication::quit);
     if (!app.Start()) {

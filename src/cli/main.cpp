@@ -1,10 +1,14 @@
 #include "cli/CliCommands.h"
+#include "cli/CliFiles.h"
+#include "cli/CliNotices.h"
 #include "cli/CliOptions.h"
 #include "cli/LightCommand.h"
 #include "cli/MacroCommand.h"
 #include "cli/ProfileApply.h"
 #include "devicelink/Log.h"
+#include "store/ProcessGuards.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -58,6 +62,8 @@ int RunCommand(holta::cli::CliSession& session, const holta::cli::CliOptions& op
 
 int main(int argc, char** argv) {
     using namespace holta::cli;
+    const auto started = std::chrono::system_clock::now();
+    holta::store::IgnoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = ParseCliOptions(args, error);
@@ -73,12 +79,15 @@ int main(int argc, char** argv) {
     if (options->trace) {
         InstallTrace();
     }
+    // What the store says about the user's files goes to stderr.
+    CliNotices notices(std::cerr);
+    (void)holta::store::RemoveStaleTempFiles(holta::store::DataFolders::FromEnvironment(ProgramFolder()), started);
     CliSession session(options->simulate,
                        options->simulate ? holta::sim::ChooseSimState(options->simState) : holta::sim::SimStateChoice{});
     if (!session.SimulationStateMessage().empty()) {
         std::cerr << "holtactl: " << session.SimulationStateMessage() << '\n';
     }
-    const int exitCode = RunCommand(session, *options);
+    const int exitCode = notices.FinalExitCode(RunCommand(session, *options));
     std::string saveMessage;
     if (!session.SaveSimulationState(saveMessage)) {
         std::cerr << "holtactl: " << saveMessage << '\n';

@@ -3,6 +3,8 @@
 #include "store/AtomicFile.h"
 #include "store/JsonAccess.h"
 #include "store/JsonFileHelper.h"
+#include "store/ListRebuild.h"
+#include "store/StoreNotice.h"
 #include "store/MacroFileValidation.h"
 #include "store/StoreLog.h"
 
@@ -50,7 +52,45 @@ fs::path CMacroStore::ListFilePath() const {
 }
 
 Json::Value CMacroStore::ReadList() const {
-    return ReadJsonFile(ListFilePath());
+    JsonReadResult read = ReadJsonFileWithStatus(ListFilePath());
+    if (read.status == JsonReadStatus::Ok) {
+        return std::move(read.value);
+    }
+    // The list is missing, empty or damaged. Macro files in the folder mean
+    // it was lost, not that there never were macros: list them again.
+    const std::vector<FoundFile> found = FindMacroFiles(m_folder);
+    if (found.empty()) {
+        ReportDamagedFile(ListFilePath(), read);
+        return Json::Value();
+    }
+    std::optional<fs::path> kept;
+    if (read.status != JsonReadStatus::Missing) {
+        kept = MoveFileAside(ListFilePath(), "unreadable");
+    }
+    Json::Value list(Json::objectValue);
+    list["MacroInfo"] = Json::Value(Json::arrayValue);
+    for (const FoundFile& macro : found) {
+        Json::Value entry(Json::objectValue);
+        entry["MacroName"] = macro.name;
+        entry["Guid"] = macro.id;
+        list["MacroInfo"].append(std::move(entry));
+    }
+    (void)WriteJsonFile(ListFilePath(), list); // a failed write is reported; the next read rebuilds again
+    StoreNotice notice;
+    notice.problem = StoreProblem::ListRebuilt;
+    notice.file = ListFilePath();
+    notice.keptAs = kept.value_or(fs::path());
+    notice.count = static_cast<int>(found.size());
+    ReportStoreNotice(notice);
+    return list;
+}
+
+Json::Value CMacroStore::ReadListForChange() const {
+    Json::Value list = ReadList();
+    if (list.isNull()) {
+        list = ReadJsonFileForRewrite(ListFilePath()); // keeps a damaged list aside
+    }
+    return list;
 }
 
 std::optional<fs::path> CMacroStore::FileOf(const std::string& guid) const {
@@ -67,7 +107,11 @@ std::vector<MacroListEntry> CMacroStore::Macros() const {
 }
 
 std::vector<std::string> CMacroStore::MacroNames() const {
-    return ReadMacroNames(ListFilePath());
+    std::vector<std::string> names;
+    for (MacroListEntry& macro : Macros()) {
+        names.push_back(std::move(macro.name));
+    }
+    return names;
 }
 
 std::optional<fs::path> CMacroStore::MacroFilePath(int index) const {
@@ -108,7 +152,7 @@ std::string CMacroStore::AppendMacro(Json::Value& list) const {
 }
 
 std::optional<int> CMacroStore::NewMacro() {
-    Json::Value list = ReadJsonFileForRewrite(ListFilePath());
+    Json::Value list = ReadListForChange();
     (void)AppendMacro(list);
     if (!WriteJsonFile(ListFilePath(), list)) {
         return std::nullopt;
@@ -152,7 +196,7 @@ std::vector<MacroEvent> CMacroStore::ReadMacroEvents(int index) const {
 }
 
 bool CMacroStore::RenameMacro(int index, const std::string& name) {
-    Json::Value list = ReadJsonFileForRewrite(ListFilePath());
+    Json::Value list = ReadListForChange();
     if (!InList(list, index)) {
         return false;
     }
@@ -161,7 +205,7 @@ bool CMacroStore::RenameMacro(int index, const std::string& name) {
 }
 
 bool CMacroStore::DeleteMacro(int index) {
-    Json::Value list = ReadJsonFileForRewrite(ListFilePath());
+    Json::Value list = ReadListForChange();
     if (!InList(list, index)) {
         return false;
     }
@@ -194,7 +238,7 @@ std::optional<int> CMacroStore::ImportMacro(const fs::path& source, FileCheck* c
     if (!accepted) {
         return std::nullopt;
     }
-    Json::Value list = ReadJsonFileForRewrite(ListFilePath());
+    Json::Value list = ReadListForChange();
     const auto file = FileOf(AppendMacro(list));
     if (!file || !CopyFileAtomically(source, *file)) {
         return std::nullopt;

@@ -62,7 +62,12 @@ public:
     [[nodiscard]] MacroImage BuildMacroImage(const std::vector<int>& numbers, std::size_t areaSize) const;
 
 private:
+    // The list; when it is missing, empty or damaged while macro files exist,
+    // a list of those files (the damaged one kept aside), written and reported.
     [[nodiscard]] Json::Value ReadList() const;
+    // As ReadList, for a change that rewrites the list: a damaged list with
+    // no macro files to rebuild from is kept aside first.
+    [[nodiscard]] Json::Value ReadListForChange() const;
     [[nodiscard]] std::optional<std::filesystem::path> FileOf(const std::string& guid) const;
     // Adds a new entry to `list` (in memory) and returns its identifier.
     std::string AppendMacro(Json::Value& list) const;

@@ -1,7 +1,10 @@
 #include "store/ProfileList.h"
 
 #include "store/JsonAccess.h"
+#include "store/AtomicFile.h"
 #include "store/JsonFileHelper.h"
+#include "store/ListRebuild.h"
+#include "store/StoreNotice.h"
 #include "store/ProfileValidation.h"
 
 #include <system_error>
@@ -71,12 +74,77 @@ fs::path CProfileList::ListFilePath() const {
     return m_folder / kProfileListFileName;
 }
 
+namespace {
+
+// Only the first kMaxProfiles entries are ever used; a longer list (hand-made
+// or damaged) must not make every operation slow.
+void CapEntries(Json::Value& list) {
+    if (EntryCount(list) > kMaxProfiles) {
+        list["profilelist"].resize(static_cast<Json::ArrayIndex>(kMaxProfiles));
+    }
+}
+
+} // namespace
+
 Json::Value CProfileList::ReadList() const {
-    return ReadJsonFile(ListFilePath());
+    Json::Value list = ReadJsonFile(ListFilePath());
+    CapEntries(list);
+    return list;
 }
 
 Json::Value CProfileList::ReadListForRewrite() const {
-    return ReadJsonFileForRewrite(ListFilePath());
+    Json::Value list = ReadJsonFileForRewrite(ListFilePath());
+    if (EntryCount(list) > kMaxProfiles) {
+        TrimList(list);
+    }
+    return list;
+}
+
+void CProfileList::TrimList(Json::Value& list) const {
+    const int count = EntryCount(list);
+    // The whole list stays aside; the profile files beyond the limit stay too.
+    const std::optional<fs::path> kept = MoveFileAside(ListFilePath(), "full");
+    const auto stored = json::ToInt(json::Get(list, "profileselect"));
+    Json::Value& entries = list["profilelist"];
+    if (stored >= kMaxProfiles && stored < count) {
+        // The selected profile stays in the list, as its last entry.
+        entries[static_cast<Json::ArrayIndex>(kMaxProfiles - 1)] = entries[static_cast<Json::ArrayIndex>(stored)];
+        list["profileselect"] = kMaxProfiles - 1;
+    }
+    entries.resize(static_cast<Json::ArrayIndex>(kMaxProfiles));
+    (void)WriteList(list); // a failed write is reported; the next start trims again
+    StoreNotice notice;
+    notice.problem = StoreProblem::ListTrimmed;
+    notice.file = ListFilePath();
+    notice.keptAs = kept.value_or(fs::path());
+    notice.count = kMaxProfiles;
+    ReportStoreNotice(notice);
+}
+
+std::optional<Json::Value> CProfileList::RebuildFromFolder(const JsonReadResult& read) const {
+    const FoundProfiles found = FindProfileFiles(m_folder, static_cast<std::size_t>(kMaxProfiles));
+    if (found.profiles.empty()) {
+        return std::nullopt;
+    }
+    std::optional<fs::path> kept;
+    if (read.status != JsonReadStatus::Missing) {
+        kept = MoveFileAside(ListFilePath(), "unreadable");
+    }
+    Json::Value list(Json::objectValue);
+    list["profilelist"] = Json::Value(Json::arrayValue);
+    for (const FoundFile& profile : found.profiles) {
+        list["profilelist"].append(NewListEntry(profile.name, profile.id));
+    }
+    // The profile written last is most likely the one that was in use.
+    list["profileselect"] = found.newest;
+    (void)WriteList(list); // a failed write is reported; the next start rebuilds again
+    StoreNotice notice;
+    notice.problem = StoreProblem::ListRebuilt;
+    notice.file = ListFilePath();
+    notice.keptAs = kept.value_or(fs::path());
+    notice.count = static_cast<int>(found.profiles.size());
+    ReportStoreNotice(notice);
+    return list;
 }
 
 bool CProfileList::WriteList(const Json::Value& list) const {
@@ -101,7 +169,19 @@ std::string CProfileList::NewIdentifier(const Json::Value& list) const {
 bool CProfileList::InitProfileList() {
     std::error_code error;
     fs::create_directories(m_folder, error); // a failure shows up as failed writes below
-    Json::Value list = ReadListForRewrite();
+    JsonReadResult read = ReadJsonFileWithStatus(ListFilePath());
+    Json::Value list;
+    if (read.status == JsonReadStatus::Ok && EntryCount(read.value) > 0) {
+        list = std::move(read.value);
+        if (EntryCount(list) > kMaxProfiles) {
+            TrimList(list);
+        }
+    } else if (std::optional<Json::Value> rebuilt = RebuildFromFolder(read)) {
+        // The list is lost but the profiles are not: they are listed again.
+        list = std::move(*rebuilt);
+    } else {
+        list = ReadListForRewrite(); // keeps a damaged list aside and reports it
+    }
     bool changed = false;
     if (EntryCount(list) == 0) {
         const std::string uuid = NewIdentifier(list);

@@ -2,6 +2,7 @@
 
 #include "store/FileCheck.h"
 #include "store/FileNames.h"
+#include "store/JsonFileHelper.h"
 
 #include <filesystem>
 #include <json/value.h>
@@ -38,7 +39,9 @@ public:
 
     // First-run creation ("profile1" from the default profile), repair of
     // identifiers that cannot name a file, then selection of "profileselect"
-    // (0 when it lies outside the list).
+    // (0 when it lies outside the list). A list that is missing, damaged or
+    // empty while profile files exist is rebuilt from those files; a list
+    // longer than kMaxProfiles is cut to it, the whole list kept aside.
     // True when a profile is selected afterwards (false only when the folder
     // cannot be written).
     [[nodiscard]] bool InitProfileList();
@@ -82,6 +85,12 @@ public:
 private:
     [[nodiscard]] Json::Value ReadList() const;
     [[nodiscard]] Json::Value ReadListForRewrite() const;
+    // Keeps the whole list aside (".full") and writes its first kMaxProfiles
+    // entries (the selected one among them), and tells the user.
+    void TrimList(Json::Value& list) const;
+    // A list of the profile files in the folder, written and reported, when
+    // the list file is missing, damaged or empty but profile files exist.
+    [[nodiscard]] std::optional<Json::Value> RebuildFromFolder(const JsonReadResult& read) const;
     bool WriteList(const Json::Value& list) const;
     [[nodiscard]] std::optional<std::filesystem::path> ProfileFile(const std::string& uuid) const;
     [[nodiscard]] std::string NewIdentifier(const Json::Value& list) const;

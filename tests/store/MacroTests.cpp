@@ -141,10 +141,12 @@ TEST_F(MacroStoreFixture, DeletingTheSecondOfThreeRenumbersTheThird) {
 
 TEST_F(MacroStoreFixture, ImportCopiesBytesAndListsTheNextFreeName) {
     const std::string original = "{\r\n   \"MacroName\" : \"Combo\",\r\n   \"Events\" : []\r\n}\r\n";
-    WriteText(m_folder / "combo.mac", original);
+    // Outside the macro folder: a ".mac" file there would count as a listed macro.
+    std::filesystem::create_directory(m_folder / "elsewhere");
+    WriteText(m_folder / "elsewhere" / "combo.mac", original);
     CMacroStore store = MakeStore();
     ASSERT_TRUE(store.NewMacro());
-    EXPECT_EQ(store.ImportMacro(m_folder / "combo.mac"), 1);
+    EXPECT_EQ(store.ImportMacro(m_folder / "elsewhere" / "combo.mac"), 1);
     EXPECT_EQ(store.MacroNames(), (std::vector<std::string>{"macro_1", "macro_2"}));
     EXPECT_EQ(ReadText(*store.MacroFilePath(1)), original);
     EXPECT_TRUE(store.ExportMacro(1, m_folder / "out.mac"));

@@ -13,6 +13,7 @@
 #include "shell/pages/PageEntryAdapter.h"
 #include "shell/main/TrayController.h"
 #include "shell/main/WindowFitting.h"
+#include "shell/notices/StoreNoticeBar.h"
 #include "shell/ui/UiLoader.h"
 
 #include <algorithm>
@@ -84,6 +85,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_noticeBar = new StoreNoticeBar([this](const QString& key) { return Text(key); }, this);
+    layout->addWidget(m_noticeBar);
     layout->addWidget(m_root);
 
     m_titleBar = Control(QStringLiteral("title_bar"));
@@ -269,6 +272,7 @@ void MainWindow::Retranslate() {
     if (m_root == nullptr) {
         return;
     }
+    m_noticeBar->Retranslate();
     if (m_services.applyTexts) {
         m_services.applyTexts(m_root);
     }

@@ -33,6 +33,7 @@ namespace holta::shell {
 
 class DevicePageView;
 class PageEntryAdapter;
+class StoreNoticeBar;
 class TrayController;
 class UiLoader;
 
@@ -107,6 +108,8 @@ public:
     void SetAwake(bool awake);
     int VisibleDeviceCount() const;
     bool NoDeviceBannerShown() const;
+    // Tells the user about files that could not be used (see StoreNoticeRoute).
+    StoreNoticeBar* NoticeBar() const { return m_noticeBar; }
     TrayController* Tray() const { return m_tray; }
 
     // For tests and screenshots: find a control of the layout by name.
@@ -166,6 +169,7 @@ private:
     QStackedWidget* m_mainStack = nullptr;
     QStackedWidget* m_deviceSwitch = nullptr;
     QWidget* m_banner = nullptr;
+    StoreNoticeBar* m_noticeBar = nullptr;
     QHash<QString, RoutingTable> m_routes;
     struct DeviceSlot {
         link::DevicePageRecord* record = nullptr;
