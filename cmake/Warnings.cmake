@@ -11,3 +11,10 @@ if(HOLTA_SANITIZE)
   target_compile_options(holta_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(holta_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Fuzzing builds (clang): every library carries coverage instrumentation and
+# the sanitizers, so that the fuzz targets see which branches of the code
+# under test an input reached; only the fuzz targets themselves link libFuzzer.
+if(HOLTA_BUILD_FUZZ)
+  target_compile_options(holta_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(holta_options INTERFACE -fsanitize=address,undefined)
+endif()

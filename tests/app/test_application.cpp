@@ -8,6 +8,11 @@
 #include <QTest>
 #include <QSystemTrayIcon>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +151,50 @@ TEST(Application, CloseButtonHidesAndTrayExitEndsEverything) {
     EXPECT_EQ(exiting.count(), 1);
     EXPECT_FALSE(app.Threads().Occupied(ThreadSlotTable::kDiscoverySlot));
     EXPECT_EQ(app.Devices(), nullptr) << "the device manager closed every device";
+}
+
+} // namespace
+} // namespace holta::app
+
+namespace holta::app {
+namespace {
+
+// The whole program over a user folder where files were replaced by a
+// folder or a pipe: it starts, runs and ends normally, and a screenshot run
+// leaves no temporary folder behind.
+TEST(Application, HostileUserFilesDoNotStopTheProgramAndScreenshotsCleanUp) {
+    QTemporaryDir home;
+    const QDir root(home.path());
+    for (const char* folder : {"tmp", "run", "shots", "data/HOLTA-wvn52/keyboard", "config/HOLTA-wvn52"}) {
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+    }
+    // A runtime folder that others can read is refused, and Qt falls back to one in TMPDIR.
+    ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("data/HOLTA-wvn52/keyboard/ProfileList.ini")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("data/HOLTA-wvn52/color_option_info.config")));
+    const QString language = root.filePath(QStringLiteral("config/HOLTA-wvn52/HOLTA-wvn52.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(language).constData(), 0600), 0);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(HOLTA_PROGRAM),
+                  {QStringLiteral("--simulate"), QStringLiteral("--screenshot"), root.filePath(QStringLiteral("shots"))});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForFinished(90000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(QDir(root.filePath(QStringLiteral("shots"))).entryList({QStringLiteral("*.png")}).isEmpty());
+    EXPECT_TRUE(QDir(root.filePath(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(root.filePath(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    // What stood in the way is kept under another name, never deleted.
+    EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("data/HOLTA-wvn52/keyboard/ProfileList.ini.unreadable"))).isDir());
+    EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("data/HOLTA-wvn52/keyboard/ProfileList.ini"))).isFile());
 }
 
 } // namespace
