@@ -1,4 +1,5 @@
 // libFuzzer target: profile files through every profile class.
+#include "store/AtomicFile.h"
 #include "store/testing/FuzzEntries.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ const std::filesystem::path& Sandbox() {
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
+        holta::store::testing::SetFlushToDisk(false); // a throw-away sandbox
         return std::filesystem::path(pattern) / "sandbox";
     }();
     return folder;

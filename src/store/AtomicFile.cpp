@@ -4,6 +4,7 @@
 #include "store/StoreNotice.h"
 #include "store/StoredFileRead.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -15,6 +16,15 @@ namespace holta::store {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::atomic<bool>& FlushFlag() {
+    static std::atomic<bool> flush{true};
+    return flush;
+}
+
+bool FlushToDisk() {
+    return FlushFlag().load(std::memory_order_relaxed);
+}
 
 void LogErrno(std::string_view what, const fs::path& file, int error) {
     std::string line(what);
@@ -145,7 +155,7 @@ int WriteThroughTemp(const fs::path& target, std::string_view bytes, WriteFault 
     if (!WriteAll(temp.Fd(), bytes)) {
         return failed("write", temp.Path());
     }
-    if (::fsync(temp.Fd()) != 0) {
+    if (FlushToDisk() && ::fsync(temp.Fd()) != 0) {
         return failed("fsync", temp.Path());
     }
     if (!temp.Close()) {
@@ -164,6 +174,12 @@ int WriteThroughTemp(const fs::path& target, std::string_view bytes, WriteFault 
 }
 
 } // namespace
+
+namespace testing {
+void SetFlushToDisk(bool flush) {
+    FlushFlag().store(flush, std::memory_order_relaxed);
+}
+} // namespace testing
 
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
     return ReadStoredFile(file).bytes;

@@ -22,6 +22,12 @@ enum class WriteFault {
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                        WriteFault fault = WriteFault::None);
 
+namespace testing {
+// Fuzzing writes thousands of throw-away files a second into a sandbox;
+// flushing each to disk would make it crawl. Never used by the programs.
+void SetFlushToDisk(bool flush);
+} // namespace testing
+
 // Reads a whole file. Empty optional when it cannot be opened or read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
