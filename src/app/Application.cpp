@@ -12,6 +12,7 @@
 #include "shell/main/SleepWatcher.h"
 #include "shell/ui/UiLoader.h"
 #include "store/ProcessGuards.h"
+#include "store/StoreLog.h"
 
 #include <QLoggingCategory>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ namespace holta::app {
 Q_LOGGING_CATEGORY(lcApp, "holta.app")
 Q_LOGGING_CATEGORY(lcDeviceLink, "holta.devicelink")
 Q_LOGGING_CATEGORY(lcFrames, "holta.devicelink.frames")
+Q_LOGGING_CATEGORY(lcStore, "holta.store")
 
 namespace {
 const QString kApplicationKey = QStringLiteral("HOLTA-wvn52");
@@ -79,6 +81,9 @@ bool Application::Start() {
         return false;
     }
     RouteDeviceLinkLog();
+    store::SetStoreLogSink([](std::string_view line) {
+        qCDebug(lcStore).noquote() << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    });
     // Before anything reads a stored file: the language setting comes first.
     m_notices = std::make_unique<shell::StoreNoticeRoute>();
     // Saves cut short by a crash or kill left their temporary files behind.
@@ -175,6 +180,7 @@ void Application::Shutdown() {
         }
     }
     link::SetLogSink(nullptr);
+    store::SetStoreLogSink(nullptr);
     link::SetFrameTraceSink(nullptr);
     m_notices.reset();
 }

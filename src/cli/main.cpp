@@ -7,6 +7,7 @@
 #include "cli/ProfileApply.h"
 #include "devicelink/Log.h"
 #include "store/ProcessGuards.h"
+#include "store/StoreLog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,12 @@ void InstallLog(bool verbose) {
             std::fprintf(stderr, "holtactl: %.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
+    // The store's diagnostic lines; what the user must hear comes as notices.
+    if (verbose) {
+        holta::store::SetStoreLogSink([](std::string_view line) {
+            std::fprintf(stderr, "holtactl: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    }
 }
 
 void InstallTrace() {
