@@ -1,4 +1,5 @@
 #include "editors/keyassign/KeyEditorScreenshot.h"
+#include "platform/input/KeyCodeTable.h"
 #include "test_key_editor_support.h"
 
 #include <QDir>
@@ -82,6 +83,60 @@ TEST_F(CapturePanel, ACombinationTypedAsUsualSurvivesItsReleases) {
     EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x01, 0x04}));
     EXPECT_EQ(keyText->text(), QStringLiteral("[keyboard_key_A]"));
     EXPECT_EQ(editor.CurrentAssignment().keyIndex, kKey);
+}
+
+// The scan key of the modifier with this bit (0x01 left Ctrl … 0x80 right Windows key).
+platform::ScanKey ModifierKey(std::uint8_t bit) {
+    const auto& table = platform::KeyCodeTable();
+    for (std::size_t r = 0; r < platform::kFirstOrdinaryKeyRow; ++r) {
+        if (table[r].code.code1 == bit && table[r].scan) {
+            return *table[r].scan;
+        }
+    }
+    ADD_FAILURE() << "no modifier row for bit " << int{bit};
+    return {};
+}
+
+TEST_F(CapturePanel, EveryHeldModifierTheRecordCanHoldIsKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> held;
+        std::uint8_t code1;
+        int option;
+        int plusSigns;    // modifiers named in the key text beyond the option
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift", {0x01, 0x02}, 0x03, 0, 2, false},
+        {"Ctrl+Shift+Alt", {0x01, 0x02, 0x04}, 0x07, 0, 3, false},
+        {"right Ctrl", {0x10}, 0x10, 1, 1, false},
+        {"right Windows key alone", {0x80}, 0x80, 4, 1, false},
+        {"Ctrl with the right Windows key", {0x01, 0x80}, 0x01, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        for (const std::uint8_t bit : c.held) {
+            capture.FeedKey(Press(ModifierKey(bit)));
+        }
+        capture.FeedKey(Press(kKeyA));
+        capture.FeedKey(Press(kKeyA, false));
+        for (const std::uint8_t bit : c.held) {
+            capture.FeedKey(Press(ModifierKey(bit), false));
+        }
+        EXPECT_EQ(page.LastStored(), (KeyCode{0x20, c.code1, 0x04}));
+        EXPECT_EQ(editor.SelectedModifier(), c.option);
+        EXPECT_TRUE(keyText->text().endsWith(QStringLiteral("[keyboard_key_A]"))) << keyText->text().toStdString();
+        EXPECT_EQ(keyText->text().count(QLatin1Char('+')), c.plusSigns) << keyText->text().toStdString();
+        EXPECT_EQ(!messages.empty(), c.dropped);
+        // Applying again (another edit in the panel) keeps them.
+        Click(editor, "key_butt_keysave");
+        EXPECT_EQ(page.LastStored(), (KeyCode{0x20, c.code1, 0x04}));
+    }
+    // Choosing another modifier replaces the held ones.
+    editor.SelectModifier(2);
+    Click(editor, "key_butt_keysave");
+    EXPECT_EQ(page.LastStored(), (KeyCode{0x20, 0x02, 0x04}));
 }
 
 TEST_F(CapturePanel, KeysOutsideTheTableAndRepeatsAreIgnored) {

@@ -12,6 +12,7 @@
 #include <QValidator>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStringList>
 #include <array>
 
 namespace holta::editors {
@@ -254,6 +255,14 @@ void CKeySetControlUI::ShowParsed(const KeyDisplay& shown) {
         } else if (shown.keyText == KeyTextChange::Unnamed) {
             SetKeyText("keyset_unnamed_key_text");
         }
+        if (shown.keyText != KeyTextChange::Clear && !shown.modifierNameIds.empty()) {
+            QStringList names;
+            for (const std::string_view id : shown.modifierNameIds) {
+                names.push_back(Text(QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()))));
+            }
+            names.push_back(c.keyText->text());
+            c.keyText->setText(names.join(QLatin1Char('+')));
+        }
         break;
     case KeyCategory::Macro:
         c.macro->setCurrentIndex(shown.macro);
@@ -434,6 +443,22 @@ void CKeySetControlUI::SetKeyText(std::string_view nameId) {
     m_controls.keyText->setText(m_controls.textTest->text());
 }
 
+void CKeySetControlUI::ShowHeldModifiers(std::uint8_t modifierBits) {
+    if (ModifierBitOfOption(ShownModifierOption(modifierBits)) == modifierBits) {
+        return;   // the option says it all
+    }
+    const auto& table = platform::KeyCodeTable();
+    QStringList names;
+    for (std::size_t r = 0; r < platform::kFirstOrdinaryKeyRow; ++r) {
+        if ((modifierBits & table[r].code.code1) != 0) {
+            names.push_back(Text(QString::fromLatin1(table[r].nameId.data(),
+                                                     static_cast<qsizetype>(table[r].nameId.size()))));
+        }
+    }
+    names.push_back(m_controls.keyText->text());
+    m_controls.keyText->setText(names.join(QLatin1Char('+')));
+}
+
 void CKeySetControlUI::EnableButtons(bool enable) {
     m_controls.keySave->setEnabled(enable);
     m_controls.keyCancel->setEnabled(enable);
@@ -560,6 +585,7 @@ void CKeySetControlUI::StartCapture() {
     if (m_capture == nullptr || m_capturing) {
         return;
     }
+    m_heldModifiers = 0;
     // A capture that cannot start leaves the edit without keys.
     m_capturing = m_capture->Start(m_sink, CaptureKind::SingleKey);
 }
@@ -569,15 +595,23 @@ void CKeySetControlUI::StopCapture() {
         m_capture->Stop();
     }
     m_capturing = false;
+    m_heldModifiers = 0;
 }
 
 void CKeySetControlUI::OnCapturedKey(const CapturedKey& key) {
-    // Only presses count: releasing the modifier of a combination last must
-    // not turn Ctrl+A back into Ctrl alone.
-    if (!key.down || key.autoRepeat || !m_loaded) {
+    if (key.autoRepeat || !m_loaded) {
         return;
     }
-    const std::optional<CapturedAssignment> captured = CaptureKeyAssignment(key.scan, SelectedModifier());
+    const std::uint8_t modifierBit = ModifierBitOfKey(key.scan);
+    // Only presses count: releasing the modifier of a combination last must
+    // not turn Ctrl+A back into Ctrl alone.
+    if (!key.down) {
+        m_heldModifiers = static_cast<std::uint8_t>(m_heldModifiers & ~modifierBit);
+        return;
+    }
+    m_heldModifiers = static_cast<std::uint8_t>(m_heldModifiers | modifierBit);
+    const std::optional<CapturedAssignment> captured =
+        CaptureKeyAssignment(key.scan, SelectedModifier(), m_heldModifiers);
     if (!captured) {
         return;
     }
@@ -591,6 +625,12 @@ void CKeySetControlUI::OnCapturedKey(const CapturedKey& key) {
     record.code = captured->code;
     SetCapturedKey(record);
     Apply();
+    if (!captured->clearKeyText) {
+        ShowHeldModifiers(captured->code.code1);
+    }
+    if (captured->modifiersDropped && m_prompts.inform) {
+        m_prompts.inform(QString::fromLatin1(kModifiersDroppedKey));
+    }
 }
 
 } // namespace holta::editors

@@ -84,6 +84,9 @@ public:
     void SelectModifier(int n);
     [[nodiscard]] int SelectedModifier() const;
     void SetKeyText(std::string_view nameId);
+    // The key text with the names of the modifiers `modifierBits` holds
+    // beyond what the modifier option shows put in front ("Ctrl+Shift+K").
+    void ShowHeldModifiers(std::uint8_t modifierBits);
     void EnableButtons(bool enable);
     [[nodiscard]] bool ButtonsEnabled() const;
 
@@ -138,7 +141,8 @@ private:
     store::KeyAssignment m_default;
     bool m_loaded = false;
     bool m_capturing = false;
-    bool m_unsaved = false;   // applied to the page, not yet written to the device
+    bool m_unsaved = false;
+    std::uint8_t m_heldModifiers = 0;   // modifier bits down during key capture   // applied to the page, not yet written to the device
 };
 
 } // namespace holta::editors

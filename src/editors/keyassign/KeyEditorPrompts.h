@@ -17,5 +17,7 @@ struct KeyEditorPrompts {
 // Language keys of the editor's messages.
 inline constexpr const char* kKeySaveFailedKey = "message_text_7";
 inline constexpr const char* kMacrosTooLargeKey = "message_text_16";
+// Held modifiers a key record cannot keep (the right Windows key with others).
+inline constexpr const char* kModifiersDroppedKey = "keyset_modifiers_dropped_text";
 
 } // namespace holta::editors

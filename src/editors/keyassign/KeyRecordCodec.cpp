@@ -81,12 +81,13 @@ void ShowKeyboard(KeyDisplay& shown, KeyCode code) {
         ShowTableRow(shown, KeyCategory::Combination, code);
         return;
     }
-    shown.modifierOption = 0; // several modifier bits show as "none"
-    for (std::size_t r = 0; r < platform::kFirstOrdinaryKeyRow; ++r) {
-        const KeyCode& modifier = table[r].code;
-        if (modifier.type == keytype::kKeyboard && modifier.code2 == 0 && modifier.code1 == code.code1) {
-            shown.modifierOption = ModifierOptionOfRow(r);
-            break;
+    shown.modifierOption = ShownModifierOption(code.code1);
+    if (ModifierBitOfOption(shown.modifierOption) != code.code1) {
+        // More than the option shows: the key text names every modifier.
+        for (std::size_t r = 0; r < platform::kFirstOrdinaryKeyRow; ++r) {
+            if ((code.code1 & table[r].code.code1) != 0) {
+                shown.modifierNameIds.push_back(table[r].nameId);
+            }
         }
     }
     if (code.code2 == 0) {
@@ -165,11 +166,18 @@ KeyAssignment BuildKeyRecord(const KeyEditorChoices& choices, const KeyAssignmen
         record.code = {keytype::kFire, Low8(ParseDecimal(choices.fireInterval)),
                        Low8(ParseDecimal(choices.fireCount))};
         break;
-    case KeyCategory::Keyboard:
+    case KeyCategory::Keyboard: {
         // The usage comes from key capture; an empty key text means no key.
-        record.code = {keytype::kKeyboard, ModifierBitOfOption(choices.modifierOption),
+        // Modifiers the option cannot show (several, right-hand) stay while
+        // the option is the one they show as.
+        const bool keepModifiers = current.code.type == keytype::kKeyboard && current.code.code1 != 0 &&
+                                   current.code.code1 <= 128 && !choices.keyTextEmpty &&
+                                   ShownModifierOption(current.code.code1) == choices.modifierOption;
+        record.code = {keytype::kKeyboard,
+                       keepModifiers ? current.code.code1 : ModifierBitOfOption(choices.modifierOption),
                        choices.keyTextEmpty ? std::uint8_t{0} : current.code.code2};
         break;
+    }
     case KeyCategory::Media:
         TakeTableRow(record, KeyCategory::Media, choices.mediaRow);
         break;
@@ -258,7 +266,8 @@ KeyDisplay ParseKeyRecord(const KeyAssignment& record, const KeyAssignment& defa
     return shown;
 }
 
-std::optional<CapturedAssignment> CaptureKeyAssignment(platform::ScanKey key, int selectedModifierOption) {
+std::optional<CapturedAssignment> CaptureKeyAssignment(platform::ScanKey key, int selectedModifierOption,
+                                                       std::uint8_t heldModifiers) {
     const auto& table = platform::KeyCodeTable();
     std::optional<platform::KeyRow> found;
     for (platform::KeyRow r = 0; r < platform::kScanKeyRowCount; ++r) {
@@ -279,11 +288,43 @@ std::optional<CapturedAssignment> CaptureKeyAssignment(platform::ScanKey key, in
         captured.code = KeyCode{keytype::kKeyboard, row.code.code1, 0};
         return captured;
     }
+    if (heldModifiers != 0) {
+        std::uint8_t code1 = heldModifiers;
+        if (code1 > 128) {
+            // Above 128 the byte reads as a combination code.
+            code1 = static_cast<std::uint8_t>(code1 & 0x7FU);
+            captured.modifiersDropped = true;
+        }
+        captured.modifierOption = ShownModifierOption(code1);
+        captured.code = KeyCode{keytype::kKeyboard, code1, row.code.code2};
+        return captured;
+    }
     const bool none = selectedModifierOption < 0;
     captured.modifierOption = none ? 0 : selectedModifierOption;
     const std::uint8_t code1 = none ? row.code.code1 : ModifierBitOfOption(selectedModifierOption);
     captured.code = KeyCode{keytype::kKeyboard, code1, row.code.code2};
     return captured;
+}
+
+std::uint8_t ModifierBitOfKey(platform::ScanKey key) {
+    const auto& table = platform::KeyCodeTable();
+    for (platform::KeyRow r = 0; r < platform::kFirstOrdinaryKeyRow; ++r) {
+        if (table[r].scan == key) {
+            return table[r].code.code1;
+        }
+    }
+    return 0;
+}
+
+int ShownModifierOption(std::uint8_t modifierBits) {
+    const auto& table = platform::KeyCodeTable();
+    for (std::size_t r = 0; r < platform::kFirstOrdinaryKeyRow; ++r) {
+        const KeyCode& modifier = table[r].code;
+        if (modifier.type == keytype::kKeyboard && modifier.code2 == 0 && modifier.code1 == modifierBits) {
+            return ModifierOptionOfRow(r);
+        }
+    }
+    return 0; // several modifier bits show as "none"
 }
 
 } // namespace holta::editors

@@ -5,6 +5,7 @@
 #include "store/ProfileRecords.h"
 
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,9 @@ struct KeyDisplay {
     int modifierOption = -1;
     KeyTextChange keyText = KeyTextChange::Keep;
     std::string_view keyNameId;
+    // Name ids of the modifiers when the record holds more than the one
+    // option can show (several, or a right-hand one), in bit order.
+    std::vector<std::string_view> modifierNameIds;
     // Category 9.
     int macro = -1;
     int repeatMode = -1;
@@ -97,12 +101,24 @@ struct CapturedAssignment {
     platform::KeyRow row = 0;
     int modifierOption = 0;
     bool clearKeyText = false; // a modifier alone: no key name
+    bool modifiersDropped = false; // held modifiers the record cannot keep
     store::KeyCode code;
 };
 
-// A key from key capture with the modifier option now selected (-1 none).
+// A key from key capture with the modifier option now selected (-1 none)
+// and the modifier bits held down with it (this key's own included). Held
+// modifiers win over the option; a set the record cannot tell from a
+// combination code (above 128) loses the right Windows key.
 // Nothing for a key outside the scan-code rows of the key code table.
 [[nodiscard]] std::optional<CapturedAssignment> CaptureKeyAssignment(platform::ScanKey key,
-                                                                     int selectedModifierOption);
+                                                                     int selectedModifierOption,
+                                                                     std::uint8_t heldModifiers = 0);
+
+// The modifier bit of a key (0x01 left Ctrl … 0x80 right Windows key); 0
+// for any other key.
+[[nodiscard]] std::uint8_t ModifierBitOfKey(platform::ScanKey key);
+
+// The modifier option a keyboard record's modifier bits show as.
+[[nodiscard]] int ShownModifierOption(std::uint8_t modifierBits);
 
 } // namespace holta::editors
