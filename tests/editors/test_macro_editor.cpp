@@ -304,6 +304,62 @@ TEST_F(MacroEditorTest, ExportAndImport) {
     EXPECT_EQ(MacroList()->count(), 2) << "cancelled";
 }
 
+TEST_F(MacroEditorTest, NewTakesTheNameTypedBeforehand) {
+    Open();
+    Find<QLineEdit>("macro_edit_macroname")->setText(QStringLiteral("  Jump shot "));
+    Click("macro_btn_name_add");
+    EXPECT_EQ(m_names, (QStringList{"Jump shot"}));
+    EXPECT_EQ(MacroList_()["MacroInfo"][0]["MacroName"].asString(), "Jump shot");
+    EXPECT_TRUE(Find<QLineEdit>("macro_edit_macroname")->text().isEmpty());
+
+    // A name in use (any case) adds nothing and says so.
+    Find<QLineEdit>("macro_edit_macroname")->setText(QStringLiteral("JUMP SHOT"));
+    Click("macro_btn_name_add");
+    EXPECT_EQ(m_messages, std::vector<std::string>{"message_text_5"});
+    EXPECT_EQ(MacroList()->count(), 1);
+
+    Find<QLineEdit>("macro_edit_macroname")->clear();
+    Click("macro_btn_name_add");
+    EXPECT_EQ(m_names, (QStringList{"Jump shot", "macro_1"}));
+}
+
+TEST_F(MacroEditorTest, ImportKeepsTheNameInTheFileUnlessItIsTaken) {
+    Open();
+    Click("macro_btn_name_add");
+    ASSERT_TRUE(m_panel->InsertMouseClick(CapturedButton::Right));
+    const fs::path exported = fs::path(m_temp.path().toStdString()) / "out.mac";
+    m_chosenFile = QString::fromStdString(exported.string());
+    Click("macro_btn_export");
+    Json::Value document = store::ReadJsonFile(exported);
+    ASSERT_TRUE(document.isObject());
+
+    struct Case {
+        const char* inFile;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"Reload", "Reload"},
+        {"RELOAD", "macro_2"},                 // taken (case does not count): the next free name
+        {"Two\nlines\t\abell", "Two lines bell"},
+        {"", "macro_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inFile);
+        Json::Value named = document;
+        named["MacroName"] = std::string(c.inFile);
+        ASSERT_TRUE(store::WriteJsonFile(exported, named));
+        Click("macro_btn_import");
+        EXPECT_EQ(MacroList()->item(MacroList()->count() - 1)->text(), QString::fromLatin1(c.listed));
+    }
+
+    // A name longer than a list row can show is cut.
+    Json::Value named = document;
+    named["MacroName"] = std::string(500, 'x');
+    ASSERT_TRUE(store::WriteJsonFile(exported, named));
+    Click("macro_btn_import");
+    EXPECT_EQ(MacroList()->item(MacroList()->count() - 1)->text(), QString(64, QLatin1Char('x')));
+}
+
 // A truncated or hostile file adds no macro and changes no file; the user
 // is told which file and what is wrong with it.
 TEST_F(MacroEditorTest, ImportRefusesABrokenFileAndSaysWhy) {

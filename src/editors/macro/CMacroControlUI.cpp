@@ -4,6 +4,7 @@
 #include "editors/macro/MacroActionRow.h"
 #include "editors/macro/MacroKeyRenumber.h"
 #include "store/FileNames.h"
+#include "store/JsonFileHelper.h"
 #include "store/MacroStore.h"
 
 #include <QCheckBox>
@@ -22,6 +23,20 @@ namespace holta::editors {
 Q_LOGGING_CATEGORY(lcMacroUi, "holta.editors.macro")
 
 namespace {
+
+constexpr int kMaxImportedNameLength = 64;
+
+// The "MacroName" of a macro file as a list name: one line of printable
+// text of a sensible length; empty when the file has none.
+QString ImportedMacroName(const std::filesystem::path& file) {
+    const Json::Value document = store::ReadJsonFile(file);
+    if (!document.isObject() || !document["MacroName"].isString()) {
+        return {};
+    }
+    QString name = QString::fromStdString(document["MacroName"].asString()).simplified();
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    return name.simplified().left(kMaxImportedNameLength).trimmed();
+}
 
 // Language keys of the editor's messages.
 constexpr const char* kDeleteQuestionKey = "message_text_4";
@@ -223,14 +238,33 @@ std::optional<QString> CMacroControlUI::AddMacro() {
     if (!m_store || IsRecording() || m_macroList->count() >= kMaxMacros) {
         return std::nullopt;
     }
+    // A name typed beforehand names the new macro; a name in use is refused.
+    const QString wanted = m_nameEdit->text().trimmed();
+    if (!wanted.isEmpty() && NameInUse(wanted)) {
+        Inform(kNameUsedKey);
+        return std::nullopt;
+    }
     const std::optional<int> added = m_store->NewMacro();
     if (!added) {
         Inform(kFileFailedKey);
         return std::nullopt;
     }
+    if (!wanted.isEmpty() && m_store->RenameMacro(*added, wanted.toStdString())) {
+        m_nameEdit->clear();
+    }
     FillMacroList(*added);
     NotifyNames();
     return m_macroList->item(*added)->text();
+}
+
+bool CMacroControlUI::NameInUse(const QString& name, int except) const {
+    const QStringList names = MacroNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (i != except && store::SameNameIgnoringCase(names[i].toStdString(), name.toStdString())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 CMacroControlUI::RenameOutcome CMacroControlUI::RenameMacro(const QString& newName) {
@@ -344,6 +378,11 @@ void CMacroControlUI::ImportMacro() {
     if (!added) {
         Inform(kFileFailedKey);
         return;
+    }
+    // The macro keeps the name it was saved with, unless another has it.
+    const QString fileName = ImportedMacroName(ToPath(*file));
+    if (!fileName.isEmpty() && !NameInUse(fileName, *added)) {
+        (void)m_store->RenameMacro(*added, fileName.toStdString());
     }
     FillMacroList(*added);
     NotifyNames();

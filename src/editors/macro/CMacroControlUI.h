@@ -78,6 +78,8 @@ public:
     std::optional<QString> AddMacro();
     enum class RenameOutcome { Nothing, Renamed, NameUsed };
     RenameOutcome RenameMacro(const QString& newName);
+    // A macro other than `except` is called `name` (case does not count).
+    [[nodiscard]] bool NameInUse(const QString& name, int except = -1) const;
     // Asks, then deletes the selected macro and renumbers every key that
     // refers to a macro in every profile of the device.
     void DeleteMacro();
