@@ -85,7 +85,8 @@ FileReadResult ReadStoredFile(const fs::path& file, std::uintmax_t limit) {
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
         const int error = errno;
-        return error == ENOENT ? Failed(FileReadError::Missing, error) : Failed(FileReadError::Unreadable, error);
+        return error == ENOENT ? Failed(FileReadError::Missing, error)
+                               : Failed(FileReadError::Unreadable, error);
     }
     if (::fstat(fd.Get(), &info) != 0) {
         return Failed(FileReadError::Unreadable, errno);

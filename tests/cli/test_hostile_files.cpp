@@ -5,22 +5,20 @@
 #include "cli/CliNotices.h"
 #include "store/AtomicFile.h"
 
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
 #include <signal.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <thread>
 
 namespace holta::cli {
 namespace {
@@ -48,7 +46,8 @@ void SetWritten(const fs::path& file, std::time_t when) {
 
 // Runs holtactl with the data, config and runtime folders below `home`, and
 // an optional file-size limit; gives up (and fails) after 30 s.
-ToolRun RunTool(const fs::path& home, const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
+ToolRun RunTool(const fs::path& home, const std::vector<std::string>& args,
+                rlim_t fileSizeLimit = RLIM_INFINITY) {
     const fs::path errFile = home / "stderr.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -110,7 +109,8 @@ protected:
             R"({"Device":[{"LightInfo":{"SelectItem":2}}],"profilename":"Play","profileUUID":"2024_01_02_00_00_00_000"})");
         // "Work" was written last: a list rebuilt from the folder selects it again.
         SetWritten(Keyboard() / "2024_01_02_00_00_00_000.Json", 1'700'000'000);
-        Put(Keyboard() / "macro.config", R"({"MacroInfo":[{"MacroName":"Combo","Guid":"2024_01_05_00_00_00_000"}]})");
+        Put(Keyboard() / "macro.config",
+            R"({"MacroInfo":[{"MacroName":"Combo","Guid":"2024_01_05_00_00_00_000"}]})");
         Put(Keyboard() / "2024_01_05_00_00_00_000.mac", R"({"MacroName":"Combo","Events":[],"Version":64})");
     }
     void TearDown() override {
@@ -140,7 +140,8 @@ protected:
             std::string text = R"({"profilelist":[)";
             for (int i = 0; i < 100'000; ++i) {
                 text += (i == 0 ? "" : ",");
-                text += R"({"profilename":"p)" + std::to_string(i) + R"(","profileUUID":"2024_01_01_00_00_00_000"})";
+                text += R"({"profilename":"p)" + std::to_string(i) +
+                        R"(","profileUUID":"2024_01_01_00_00_00_000"})";
             }
             Put(file, text + "]}");
             break;
@@ -167,7 +168,8 @@ TEST_P(HostileUserFile, HoltactlStartsSaysWhichFileIsWrongAndKeepsTheOthers) {
 
     const ToolRun run = RunTool(m_home, {"--simulate", "light", "0", "3"});
     ASSERT_NE(run.status, -1) << "holtactl hung";
-    ASSERT_TRUE(WIFEXITED(run.status)) << "holtactl was killed by signal " << WTERMSIG(run.status) << "\n" << run.err;
+    ASSERT_TRUE(WIFEXITED(run.status)) << "holtactl was killed by signal " << WTERMSIG(run.status) << "\n"
+                                       << run.err;
     EXPECT_EQ(WEXITSTATUS(run.status), kExitOk) << run.err;
     EXPECT_NE(run.err.find(target.string()), std::string::npos) << run.err;
     for (const auto& [file, text] : others) {
@@ -183,7 +185,8 @@ TEST_P(HostileUserFile, HoltactlStartsSaysWhichFileIsWrongAndKeepsTheOthers) {
     // Nothing the user had was deleted.
     EXPECT_TRUE(fs::exists(Keyboard() / "2024_01_01_00_00_00_000.Json"));
     EXPECT_TRUE(fs::exists(Keyboard() / "2024_01_02_00_00_00_000.Json"));
-    EXPECT_EQ(Slurp(Keyboard() / "2024_01_02_00_00_00_000.Json"), others[Keyboard() / "2024_01_02_00_00_00_000.Json"]);
+    EXPECT_EQ(Slurp(Keyboard() / "2024_01_02_00_00_00_000.Json"),
+              others[Keyboard() / "2024_01_02_00_00_00_000.Json"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,10 +242,12 @@ TEST(CliNotices, EachProblemIsPrintedOnceAndAFailedSaveFailsTheCommand) {
         EXPECT_EQ(notices.FinalExitCode(kExitUsage), kExitUsage);
     }
     const std::string text = err.str();
-    EXPECT_EQ(text.find("/u/ProfileList.ini is not a regular file"), text.rfind("/u/ProfileList.ini is not a regular file"))
+    EXPECT_EQ(text.find("/u/ProfileList.ini is not a regular file"),
+              text.rfind("/u/ProfileList.ini is not a regular file"))
         << text;
-    EXPECT_NE(text.find("holtactl: /u/p.Json could not be saved; the previous file is unchanged (File too large)"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("holtactl: /u/p.Json could not be saved; the previous file is unchanged (File too large)"),
+        std::string::npos)
         << text;
 }
 

@@ -17,17 +17,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <utime.h>
 
 namespace holta::shell {
 namespace {
@@ -53,8 +50,9 @@ TEST(StoreNoticeBar, OneLinePerFileShownAgainOnlyForSomethingNew) {
     StoreNoticeBar bar(&Keyed);
     bar.AddNotice(Notice(store::StoreProblem::Unparsable, "/u/a.Json", "/u/a.Json.unreadable"));
     EXPECT_TRUE(bar.isVisibleTo(nullptr) || !bar.isHidden());
-    EXPECT_EQ(bar.Lines(), QStringList{QStringLiteral(
-                               "/u/a.Json: <store_notice_unparsable> <store_notice_kept_as> /u/a.Json.unreadable")});
+    EXPECT_EQ(bar.Lines(),
+              QStringList{QStringLiteral(
+                  "/u/a.Json: <store_notice_unparsable> <store_notice_kept_as> /u/a.Json.unreadable")});
     auto* close = bar.findChild<QPushButton*>(QStringLiteral("store_notice_close_btn"));
     auto* details = bar.findChild<QPushButton*>(QStringLiteral("store_notice_details_btn"));
     auto* list = bar.findChild<QLabel*>(QStringLiteral("store_notice_list"));
@@ -71,7 +69,8 @@ TEST(StoreNoticeBar, OneLinePerFileShownAgainOnlyForSomethingNew) {
     // A save that failed is news.
     bar.AddNotice(Notice(store::StoreProblem::SaveFailed, "/u/a.Json", "", "No space left on device"));
     EXPECT_FALSE(bar.isHidden());
-    EXPECT_EQ(bar.Lines(), QStringList{QStringLiteral("/u/a.Json: <store_notice_save_failed> (No space left on device)")});
+    EXPECT_EQ(bar.Lines(),
+              QStringList{QStringLiteral("/u/a.Json: <store_notice_save_failed> (No space left on device)")});
     bar.AddNotice(Notice(store::StoreProblem::ListTrimmed, "/u/ProfileList.ini", "", "", 50));
     EXPECT_EQ(bar.FileCount(), 2);
     EXPECT_EQ(bar.Lines().at(1), QStringLiteral("/u/ProfileList.ini: <store_notice_list_trimmed>"));
@@ -131,7 +130,8 @@ protected:
         // "Work" was written last: a list rebuilt from the folder selects it again.
         const utimbuf earlier{1'700'000'000, 1'700'000'000};
         ::utime((Keyboard() / "2024_01_02_00_00_00_000.Json").c_str(), &earlier);
-        Put(Keyboard() / "macro.config", R"({"MacroInfo":[{"MacroName":"Combo","Guid":"2024_01_05_00_00_00_000"}]})");
+        Put(Keyboard() / "macro.config",
+            R"({"MacroInfo":[{"MacroName":"Combo","Guid":"2024_01_05_00_00_00_000"}]})");
         Put(Keyboard() / "2024_01_05_00_00_00_000.mac", R"({"MacroName":"Combo","Events":[],"Version":64})");
     }
     void Build() {
@@ -177,13 +177,15 @@ TEST_P(WindowWithHostileFile, TheWindowStartsReadsTheKeyboardAndTellsWhichFile) 
         std::string text = R"({"profilelist":[)";
         for (int i = 0; i < 100'000; ++i) {
             text += (i == 0 ? "" : ",");
-            text += R"({"profilename":"p)" + std::to_string(i) + R"(","profileUUID":"2024_01_01_00_00_00_000"})";
+            text +=
+                R"({"profilename":"p)" + std::to_string(i) + R"(","profileUUID":"2024_01_01_00_00_00_000"})";
         }
         Put(target, text + "]}");
         break;
     }
     }
-    const std::string bystander = store::ReadWholeFile(Keyboard() / "2024_01_02_00_00_00_000.Json").value_or("");
+    const std::string bystander =
+        store::ReadWholeFile(Keyboard() / "2024_01_02_00_00_00_000.Json").value_or("");
     const std::string macro = store::ReadWholeFile(Keyboard() / "2024_01_05_00_00_00_000.mac").value_or("");
 
     Build();
@@ -212,15 +214,14 @@ TEST_P(WindowWithHostileFile, TheWindowStartsReadsTheKeyboardAndTellsWhichFile) 
     EXPECT_TRUE(bar->isHidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WindowWithHostileFile,
-                         ::testing::Values(WindowCase{"ListIsAFolder", "ProfileList.ini", Hostile::Folder},
-                                           WindowCase{"ListIsAFifo", "ProfileList.ini", Hostile::Fifo},
-                                           WindowCase{"ListHasAHundredThousandEntries", "ProfileList.ini",
-                                                      Hostile::LongList},
-                                           WindowCase{"ProfileIsAFolder", "2024_01_01_00_00_00_000.Json",
-                                                      Hostile::Folder},
-                                           WindowCase{"MacroListIsAFifo", "macro.config", Hostile::Fifo}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, WindowWithHostileFile,
+    ::testing::Values(WindowCase{"ListIsAFolder", "ProfileList.ini", Hostile::Folder},
+                      WindowCase{"ListIsAFifo", "ProfileList.ini", Hostile::Fifo},
+                      WindowCase{"ListHasAHundredThousandEntries", "ProfileList.ini", Hostile::LongList},
+                      WindowCase{"ProfileIsAFolder", "2024_01_01_00_00_00_000.Json", Hostile::Folder},
+                      WindowCase{"MacroListIsAFifo", "macro.config", Hostile::Fifo}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace holta::shell

@@ -7,13 +7,11 @@
 #include "store/StoreNotice.h"
 #include "store/StoredFileRead.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
 #include <vector>
 
 namespace holta::store {
@@ -68,7 +66,8 @@ public:
 class UnreadableFile {
 public:
     explicit UnreadableFile(fs::path file) {
-        testing::SetOpenFailureHook([file = std::move(file)](const fs::path& p) { return p == file ? EACCES : 0; });
+        testing::SetOpenFailureHook(
+            [file = std::move(file)](const fs::path& p) { return p == file ? EACCES : 0; });
     }
     ~UnreadableFile() { testing::SetOpenFailureHook(nullptr); }
     UnreadableFile(const UnreadableFile&) = delete;
@@ -223,7 +222,8 @@ TEST(JsonText, NamesAreStoredAsUtf8AndOldEscapedFilesStillRead) {
     TempFolder folder;
     Json::Value doc;
     doc["profilename"] = "Gäming ☆ 😀";
-    doc["control"] = std::string("a\x01" "b");
+    doc["control"] = std::string("a\x01"
+                                 "b");
     doc["slash"] = "back\\u00e4slash";
     ASSERT_TRUE(WriteJsonFile(folder / "p.json", doc));
     const std::string text = ReadText(folder / "p.json");

@@ -7,13 +7,11 @@
 #include "store/StoreNotice.h"
 #include "store/StoredFileRead.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
-
+#include <map>
 #include <sys/stat.h>
 #include <utime.h>
-
-#include <filesystem>
-#include <map>
 
 namespace holta::store {
 namespace {
@@ -60,9 +58,9 @@ protected:
         fs::create_directories(m_device);
         WriteText(m_folder / "default.Json", R"({"Device":[{"LightInfo":{"Light":4}}]})");
         // Three profiles of the user; the middle one was written last.
-        const std::pair<const char*, const char*> profiles[] = {
-            {"2024_01_01_10_00_00_000", "Work"}, {"2024_01_02_10_00_00_000", "Gäming"},
-            {"2024_01_03_10_00_00_000", "work"}};
+        const std::pair<const char*, const char*> profiles[] = {{"2024_01_01_10_00_00_000", "Work"},
+                                                                {"2024_01_02_10_00_00_000", "Gäming"},
+                                                                {"2024_01_03_10_00_00_000", "work"}};
         std::time_t when = 1'700'000'000;
         for (const auto& [id, name] : profiles) {
             const fs::path file = m_device / (std::string(id) + ".Json");
@@ -161,7 +159,8 @@ TEST(ProfileListLimit, AHundredThousandEntriesAreCutToFiftyAndTheWholeListIsKept
     std::string text = "{\"profilelist\":[";
     for (int i = 0; i < 100'000; ++i) {
         text += (i == 0 ? "" : ",");
-        text += "{\"profilename\":\"p" + std::to_string(i) + "\",\"profileUUID\":\"id" + std::to_string(i) + "\"}";
+        text += "{\"profilename\":\"p" + std::to_string(i) + "\",\"profileUUID\":\"id" + std::to_string(i) +
+                "\"}";
     }
     text += "],\"profileselect\":70000}";
     WriteText(device / "ProfileList.ini", text);

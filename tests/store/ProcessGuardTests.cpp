@@ -2,15 +2,13 @@
 #include "store/JsonFileHelper.h"
 #include "store/ProcessGuards.h"
 
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
-
-#include <csignal>
-#include <filesystem>
 
 namespace holta::store {
 namespace {
@@ -52,7 +50,8 @@ TEST(StaleTempFiles, OnlyOurOldTemporaryFilesInOurFoldersGo) {
         {root / "data" / ".color_option_info.config.Ab12Cd", true, true},
         {root / "data" / "keyboard" / ".ProfileList.ini.x9Y8z7", true, true},
         {root / "config" / ".HOLTA-wvn52.ini.000000", true, true},
-        {root / "data" / "keyboard" / ".2024_01_01_00_00_00_000.Json.QwErTy", false, false}, // a save under way
+        {root / "data" / "keyboard" / ".2024_01_01_00_00_00_000.Json.QwErTy", false,
+         false}, // a save under way
         {root / "data" / "keyboard" / "ProfileList.ini", true, false},
         {root / "data" / "keyboard" / ".hidden", true, false},
         {root / "data" / "keyboard" / ".a.b-c_de", true, false},
@@ -76,8 +75,7 @@ TEST(StaleTempFiles, OnlyOurOldTemporaryFilesInOurFoldersGo) {
 }
 
 // Runs `body` in a child process and returns its wait status.
-template <typename Body>
-int InChild(Body body) {
+template <typename Body> int InChild(Body body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::_exit(body() ? 0 : 1);

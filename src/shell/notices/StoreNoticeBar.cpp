@@ -77,7 +77,8 @@ QString StoreNoticeBar::Text(const char* key) const {
 QString StoreNoticeBar::LineFor(const store::StoreNotice& notice) const {
     QString line = PathText(notice.file) + QStringLiteral(": ");
     const QString what = Text(ProblemKey(notice.problem));
-    line += notice.problem == store::StoreProblem::ListTrimmed || notice.problem == store::StoreProblem::ListRebuilt
+    line += notice.problem == store::StoreProblem::ListTrimmed ||
+                    notice.problem == store::StoreProblem::ListRebuilt
                 ? FormatTextWithNumber(what, notice.count)
                 : what;
     if (!notice.reason.empty()) {

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <set>
 #include <utility>

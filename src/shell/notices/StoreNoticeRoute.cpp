@@ -19,7 +19,8 @@ StoreNoticeRoute::StoreNoticeRoute(QObject* parent) : QObject(parent), m_shared(
         const std::lock_guard lock(shared->mutex);
         if (shared->route != nullptr) {
             StoreNoticeRoute* route = shared->route;
-            QMetaObject::invokeMethod(route, [route, notice] { route->Deliver(notice); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                route, [route, notice] { route->Deliver(notice); }, Qt::QueuedConnection);
         }
     });
 }
