@@ -144,7 +144,11 @@ TEST_F(MousePadPageFixture, LightChangeIsSavedSentAndStreamed) {
     EXPECT_TRUE(FileBytes(ProfilePath()).contains("\"Green\" : 200"));
 
     // Every one of the 15 LEDs streams the colour scaled by full brightness.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return sim.mousePad->LightFrame()[1] == 199; }, 5000));
+    // The frame reaches the pad in several packets: wait for its last LED.
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        const auto streamed = sim.mousePad->LightFrame();
+        return streamed[1] == 199 && streamed[3 * (kPadLedCount - 1) + 1] == 199;
+    }, 5000));
     const auto frame = sim.mousePad->LightFrame();
     for (int led = 0; led < kPadLedCount; ++led) {
         EXPECT_EQ(frame[3 * led], 0) << "LED " << led;
@@ -201,8 +205,17 @@ TEST_F(MousePadPageFixture, SyncEventAsksForSynchronisationAndOtherCodesAreIgnor
     sim.transport->SendEvent(sim.mousePadNode, 0x1123);
     QTest::qWait(150);
     EXPECT_EQ(sync.count(), 0);
+
+    // The brightness changed on the pad itself; the pad asks to be read
+    // again, and the page takes the change.
+    ReadAll();
+    PadSettingsBlock changed = PadSettingsFromRecord(PadBlock());
+    changed[2] = page->LightInfo().light == 1 ? 2 : 1;
+    ASSERT_EQ(WritePadSettings(record->channel, changed, 0), link::kOk);
     sim.transport->SendEvent(sim.mousePadNode, 0x0401);
     EXPECT_TRUE(sync.wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->LightInfo().light == changed[2]; }, 5000));
+    EXPECT_EQ(page->LightInfo().light, changed[2]);
     page->StopEventReader(false);
 }
 
@@ -223,6 +236,7 @@ TEST_F(MousePadPageFixture, HandEditedProfileValuesAreClampedBeforeUse) {
         out << R"({"Device":[{"LightInfo":{"SelectItem":77,"Light":200,"Speed":99,"Fx":5,"MultiColor":3,)"
             << R"("Red":1,"Green":2,"Blue":3}}]})";
     }
+    ReadAll();
     page->LoadProfile(file);
     int result = link::kNoAnswer;
     page->DownloadSettings([&](int r) { result = r; });
@@ -350,18 +364,30 @@ TEST(MousePadLightEngine, WaveRunsRoundTheEdgeSevenHuesPerLed) {
         EXPECT_EQ(leds[e.led], (LedColour{hue.m_red, hue.m_green, hue.m_blue, 255})) << "LED " << e.led;
     }
 
-    // One colour: brightness along the wave curve, level × curve ÷ 256.
+    // One colour: brightness along the first 89 entries of the wave curve,
+    // level × curve ÷ 256; an index past them goes back by 89.
     light.multiColor = 0;
     light.red = 255;
     light.light = 4;
-    MousePadLightEngine single;
-    single.Select(light);
-    for (int i = 0; i < 95; ++i) {
-        single.Step(0);
+    const struct {
+        int steps;   // the counter ends one below; LED 0 reads one above it
+        std::array<std::pair<int, std::size_t>, 4> ledCurve;
+    } singleCases[] = {
+        {95, {{{0, 7}, {1, 14}, {12, 2}, {14, 16}}}},    // counter 95: index 96 is 7
+        {81, {{{0, 82}, {1, 0}, {2, 7}, {14, 2}}}},      // 89 is 0 again, never 89-95
+        {88, {{{0, 0}, {1, 7}, {12, 84}, {13, 2}}}},
+    };
+    for (const auto& c : singleCases) {
+        MousePadLightEngine single;
+        single.Select(light);
+        for (int i = 0; i < c.steps; ++i) {
+            single.Step(0);
+        }
+        for (const auto& [led, index] : c.ledCurve) {
+            EXPECT_EQ(single.Leds()[led].m_brightness, Scaled(255, Wave(index)))
+                << c.steps << " steps, LED " << led;
+        }
     }
-    EXPECT_EQ(single.Leds()[0].m_brightness, Scaled(255, Wave(0)));
-    EXPECT_EQ(single.Leds()[1].m_brightness, Scaled(255, Wave(7)));
-    EXPECT_EQ(single.Leds()[14].m_brightness, Scaled(255, Wave(2)));
 }
 
 TEST(MousePadLightEngine, PulsesLightMirroredPairsAndSingleLeds) {

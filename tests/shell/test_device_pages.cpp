@@ -35,6 +35,7 @@ namespace {
 // pages' files in a temporary folder; discovery passes run on the test's thread.
 struct DevicePagesFixture : ::testing::Test {
     QTemporaryDir userData;
+    QStringList informed;   // message boxes the window showed, by language key
     editors::ManualInputCapture* capture = nullptr;   // the window's, once made
     controls::ControlRegistry registry;
     sim::DefaultSimulation sim = sim::MakeDefaultSimulation();
@@ -53,6 +54,7 @@ struct DevicePagesFixture : ::testing::Test {
                                  userData.filePath(QStringLiteral("config")).toStdString());
         services.profilePrompts.emplace();
         services.profilePrompts->confirm = [](const QString&) { return true; };
+        services.profilePrompts->inform = [this](const QString& key) { informed << key; };
         services.makeCapture = [this] {
             auto manual = std::make_unique<editors::ManualInputCapture>();
             capture = manual.get();
@@ -497,6 +499,85 @@ TEST_F(DevicePagesFixture, LightControlSwitchReachesEveryPageAndTheKeyboard) {
     devices::CQuillonUSBDevice* page = window->ViewFor(PageOf(kKeyboard))->Page();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim.keyboard->HostLightControlled(); }, 5000));
     EXPECT_FALSE(page->IsBusy());
+}
+
+// A keyboard whose read failed half-way is not written: the key save and a
+// profile switch are refused with a message saying why, the keyboard keeps
+// every byte, and the edits stay in the profile. Read again, it takes them.
+TEST_F(DevicePagesFixture, KeyboardThatWasNotReadKeepsItsKeysAndTheUserIsTold) {
+    Pass();
+    link::DevicePageRecord* keyboard = PageOf(kKeyboard);
+    keyboard->channel.SetEndTransferDelay(std::chrono::milliseconds(0));
+    window->SelectDevicePage(keyboard);
+    DevicePageView* view = window->ViewFor(keyboard);
+    auto* page = qobject_cast<devices::CQuillonKeyboardDevice*>(view->Page());
+    window->resize(1200, 860);
+    window->show();
+    const auto tableBefore = sim.keyboard->KeyTable();
+    const auto settingsBefore = sim.keyboard->Settings(0, 130);
+
+    // The key table read is refused on its second frame.
+    sim.keyboard->InjectFault({.kind = sim::SimFault::Kind::Status, .command = 0x07, .onFrame = 2});
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->Info()[5] != 0 || !page->IsBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    EXPECT_FALSE(page->IsRead());
+    EXPECT_FALSE(view->Status().isEmpty());
+
+    // "A" becomes the right mouse button; the save is refused.
+    QTest::mouseClick(page->Picture()->KeyButton(64), Qt::LeftButton);
+    editors::CKeySetControlUI* editor = view->KeyEditor();
+    auto* function = editor->findChild<QComboBox*>(QStringLiteral("keyset_function_combo"));
+    const int mouseEntry = editor->EntryOfCategory(1);
+    ASSERT_GE(mouseEntry, 0);
+    function->setCurrentIndex(mouseEntry);
+    emit function->activated(mouseEntry);
+    auto* buttons = editor->findChild<QComboBox*>(QStringLiteral("keyset_mousekey_combo"));
+    buttons->setCurrentIndex(2);
+    emit buttons->activated(2);
+    ASSERT_EQ(page->KeyList()[64].current.code, (store::KeyCode{0x10, 0x02, 0x00}));
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("key_butt_prosave")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    EXPECT_EQ(informed, QStringList{QString::fromLatin1(DevicePageView::kDeviceNotReadKey)});
+    EXPECT_TRUE(editor->ButtonsEnabled());
+    EXPECT_EQ(store::ReadJsonFile(page->ProfileFile())["Device"][0]["KeyList"][64]["Assignment"].asUInt(), 0x100200U);
+
+    // Profile switches are refused as well.
+    const std::filesystem::path edited = page->ProfileFile();
+    editors::CDeviceProfileUI* profiles = view->ProfilePanel();
+    const auto switchTo = [&](const std::filesystem::path& file) {
+        for (int i = 0; i < profiles->GetProfileCount(); ++i) {
+            if (profiles->GetProfileFilePath(i) == file) {
+                profiles->SelectProfile(i, true);
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !profiles->IsSwitchPending() && !page->IsBusy(); }, 10000));
+        ASSERT_EQ(page->ProfileFile(), file);
+    };
+    profiles->AddProfile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !profiles->IsSwitchPending() && !page->IsBusy(); }, 10000));
+    const auto other = profiles->GetProfileFilePath(profiles->GetProfileCount() - 1);
+    ASSERT_TRUE(other.has_value());
+    switchTo(*other);
+    switchTo(edited);
+    EXPECT_GE(informed.size(), 3);
+    EXPECT_EQ(informed.count(QString::fromLatin1(DevicePageView::kDeviceNotReadKey)), informed.size());
+    EXPECT_EQ(sim.keyboard->KeyTable(), tableBefore);
+    EXPECT_EQ(sim.keyboard->Settings(0, 130), settingsBefore);
+
+    // Read again, the keyboard takes the edited profile.
+    sim.keyboard->ClearFaults();
+    window->OptionFor(keyboard)->FireTimer(editors::CDeviceOptionUI::kFirstRunTimer);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->IsRead() && !page->IsBusy(); }, 10000));
+    EXPECT_TRUE(view->Status().isEmpty());
+    const qsizetype told = informed.size();
+    page->SaveKeys();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->IsBusy(); }, 10000));
+    const auto table = sim.keyboard->KeyTable();
+    const std::size_t k = sim::KeyboardPositionOfLayout(64);
+    EXPECT_EQ(table[3 * k], 0x10);
+    EXPECT_EQ(table[3 * k + 1], 0x02);
+    EXPECT_EQ(informed.size(), told);
 }
 
 } // namespace

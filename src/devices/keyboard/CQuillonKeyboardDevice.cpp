@@ -20,6 +20,8 @@ constexpr std::uint16_t kSyncRequestA = 0x0401;
 constexpr std::uint16_t kSyncRequestB = 0x0402;
 constexpr std::uint8_t kStateOne = 0x10;
 constexpr std::uint8_t kStateTwo = 0x11;
+// The keyboard was changed on the keyboard itself and asks to be read again.
+constexpr std::chrono::milliseconds kSyncReadDelay{50};
 constexpr std::chrono::milliseconds kFailedFramePause{200};
 constexpr std::chrono::milliseconds kRestPause{250};
 // The keyboard counts a tick whenever its millisecond clock has moved by
@@ -114,15 +116,21 @@ void CQuillonKeyboardDevice::SelectPreview(const store::LightInfoRecord& light) 
 }
 
 void CQuillonKeyboardDevice::OnReadAll(const ReadAllOutcome& outcome) {
-    if (outcome.performed) {
+    // Only a key table read whole replaces the copy and the maps: a partial
+    // one holds zeros that a later download would write over every key.
+    const bool tablesRead = outcome.performed && outcome.result == link::kOk;
+    const bool settingsRead = outcome.settingsResult == link::kOk;
+    if (tablesRead) {
         m_keyTable = outcome.keyTable;
         m_keyLedTable = outcome.keyLedTable;
-        const KeyboardMaps maps = BuildKeyboardMaps(m_info[5], m_keyTable, m_keyLedTable);
+        KeyPositionMemory& memory = PositionMemory();
+        const KeyboardMaps maps = BuildKeyboardMaps(m_info[5], m_keyTable, m_keyLedTable, memory);
+        RememberPositions([&] { memory.Learn(maps, m_keyTable); });
         std::lock_guard lock(LightLock());
         m_maps = maps;
         m_engine.SetLedMap(maps.led);
     }
-    if (outcome.settingsResult == link::kOk) {
+    if (settingsRead) {
         m_activeProfile = outcome.activeProfile;
         const KeyboardSettings current{m_profile.ReadLightInfo(), m_profile.ReadKeyboardSystem()};
         const KeyboardSettings read = DecodeSettingsRecord(outcome.settings, current, m_modeCodes);
@@ -134,8 +142,42 @@ void CQuillonKeyboardDevice::OnReadAll(const ReadAllOutcome& outcome) {
             }
         }
     }
+    SetRead(tablesRead && settingsRead);
+    if (!IsRead()) {
+        const int result = !tablesRead && outcome.result != link::kOk ? outcome.result : outcome.settingsResult;
+        qCWarning(lcKeyboardPage) << "the keyboard could not be read whole:" << link::ResultText(result);
+        emit commandFailed(result, QStringLiteral("read"));
+    }
     ApplyProfileToPage();
     CQuillonUSBDevice::OnReadAll(outcome);
+}
+
+KeyPositionMemory& CQuillonKeyboardDevice::PositionMemory() {
+    if (!m_positionMemory) {
+        m_positionMemory = LoadKeyPositionMemory(UserFolder() / kKeyPositionFileName);
+    }
+    return *m_positionMemory;
+}
+
+void CQuillonKeyboardDevice::RememberPositions(const std::function<void()>& change) {
+    KeyPositionMemory& memory = PositionMemory();
+    const KeyPositionMemory before = memory;
+    change();
+    if (memory != before && !SaveKeyPositionMemory(UserFolder() / kKeyPositionFileName, memory)) {
+        qCWarning(lcKeyboardPage) << "the keyboard's key positions could not be saved";
+    }
+}
+
+bool CQuillonKeyboardDevice::RefuseUnread(const QString& stage, const DownloadDone& done) {
+    if (IsRead()) {
+        return false;
+    }
+    qCWarning(lcKeyboardPage).noquote() << "not sending the" << stage << "to a keyboard that has not been read";
+    emit commandFailed(kNotRead, stage);
+    if (done) {
+        done(kNotRead, 0);
+    }
+    return true;
 }
 
 void CQuillonKeyboardDevice::SwitchProfile(const std::filesystem::path& file, DownloadDone done) {
@@ -150,6 +192,9 @@ void CQuillonKeyboardDevice::DownloadProfile(DownloadDone done) {
         }
         return;
     }
+    if (RefuseUnread(QStringLiteral("profile"), done)) {
+        return;
+    }
     KeyboardProfileImage image;
     image.keys = m_profile.ReadKeyList();
     image.settings = {m_profile.ReadLightInfo(), m_profile.ReadKeyboardSystem()};
@@ -161,7 +206,10 @@ void CQuillonKeyboardDevice::DownloadProfile(DownloadDone done) {
          macros = store::CMacroStore(UserFolder()), codes = m_modeCodes](std::stop_token) {
             return DownloadKeyboardProfile(channel, maps, table, keyCount, image, macros, codes);
         },
-        [this, done = std::move(done)](KeyboardProfileDownloadResult result) {
+        [this, maps = m_maps, done = std::move(done)](KeyboardProfileDownloadResult result) {
+            if (result.keysWritten) {
+                RememberPositions([&] { PositionMemory().Written(maps, result.keys.bytes); });
+            }
             if (result.result == link::kOk) {
                 m_activeProfile = result.onboardProfile;
             } else {
@@ -193,10 +241,23 @@ void CQuillonKeyboardDevice::SetKeyList(const std::vector<store::KeyMapEntry>& k
 
 void CQuillonKeyboardDevice::SaveKeys(DownloadDone done) {
     CheckMacroAssignments();
+    // Edits the keyboard does not take are still the user's: they stay in
+    // the profile file, and the caller tells the user the keyboard lacks them.
+    const auto keepEdits = [this] {
+        if (!CommitProfile()) {
+            qCWarning(lcKeyboardPage) << "the key assignments could not be saved";
+        }
+    };
     if (!IsConnected()) {
+        keepEdits();
         if (done) {
             done(link::kNoAnswer, 0);
         }
+        return;
+    }
+    if (!IsRead()) {
+        keepEdits();
+        RefuseUnread(QStringLiteral("keys"), done);
         return;
     }
     link::CommandChannel& channel = Record().channel;
@@ -205,13 +266,16 @@ void CQuillonKeyboardDevice::SaveKeys(DownloadDone done) {
          macros = store::CMacroStore(UserFolder())](std::stop_token) {
             return DownloadKeyAssignments(channel, maps, table, keys, macros);
         },
-        [this, done = std::move(done)](KeyAssignmentDownload result) {
-            if (result.result == link::kOk && result.surplusEvents == 0) {
-                if (!CommitProfile()) {
-                    qCWarning(lcKeyboardPage) << "the key assignments could not be saved";
+        [this, keepEdits, maps = m_maps, done = std::move(done)](KeyAssignmentDownload result) {
+            // Macros that do not fit leave the edits pending, unsaved, for
+            // the user to make room first.
+            if (result.surplusEvents == 0) {
+                keepEdits();
+                if (result.result == link::kOk) {
+                    RememberPositions([&] { PositionMemory().Written(maps, result.image.bytes); });
+                } else {
+                    emit commandFailed(result.result, QStringLiteral("keys"));
                 }
-            } else if (result.surplusEvents == 0) {
-                emit commandFailed(result.result, QStringLiteral("keys"));
             }
             if (done) {
                 done(result.result, result.surplusEvents);
@@ -231,7 +295,7 @@ void CQuillonKeyboardDevice::ApplyLightInfo(const store::LightInfoRecord& light)
 }
 
 void CQuillonKeyboardDevice::SendSettings() {
-    if (!IsConnected()) {
+    if (!IsConnected() || RefuseUnread(QStringLiteral("settings"), {})) {
         return;
     }
     link::CommandChannel& channel = Record().channel;
@@ -256,7 +320,7 @@ void CQuillonKeyboardDevice::ApplyCustomColours(int group, const std::vector<sto
     if (!CommitProfile()) {
         qCWarning(lcKeyboardPage) << "the key colours could not be saved";
     }
-    if (!IsConnected()) {
+    if (!IsConnected() || RefuseUnread(QStringLiteral("colours"), {})) {
         return;
     }
     link::CommandChannel& channel = Record().channel;
@@ -323,7 +387,7 @@ bool CQuillonKeyboardDevice::SendLightFrame() {
 
 void CQuillonKeyboardDevice::OnDeviceEvent(std::uint16_t usage) {
     if (usage == kSyncRequestA || usage == kSyncRequestB) {
-        QMetaObject::invokeMethod(this, [this] { emit synchronisationRequested(); }, Qt::QueuedConnection);
+        RequestRead(kSyncReadDelay);
         return;
     }
     if (usage <= kSyncRequestB || !IsConnected()) {

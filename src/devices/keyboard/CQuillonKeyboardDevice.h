@@ -54,7 +54,10 @@ public:
     void DownloadProfile(DownloadDone done = {});
 
     // Key assignments: the editor changes them in memory; SaveKeys downloads
-    // macros and keys and, when the keyboard took them, writes the profile.
+    // macros and keys and writes the profile, also when the keyboard did not
+    // take them (only macros that do not fit leave the file unwritten).
+    // Keys, settings and colours go to a keyboard only after it has been
+    // read whole (kNotRead otherwise, with commandFailed).
     [[nodiscard]] std::vector<store::KeyMapEntry> KeyList();
     void SetKeyEntry(int layoutPosition, const store::KeyMapEntry& entry);
     void SetKeyList(const std::vector<store::KeyMapEntry>& keys);
@@ -93,11 +96,18 @@ private:
     [[nodiscard]] std::vector<std::uint8_t> ModeCodes() const;
     void SelectPreview(const store::LightInfoRecord& light);
     void SendSettings();
+    // Where the keys were last found; loaded from the user folder on first use.
+    KeyPositionMemory& PositionMemory();
+    // Runs `change` on the memory and saves it when it changed.
+    void RememberPositions(const std::function<void()>& change);
+    // True (and the refusal reported) when the keyboard has not been read.
+    bool RefuseUnread(const QString& stage, const DownloadDone& done);
 
     KeyboardPicture* m_picture = nullptr;
     store::CKeyboardProfiledata m_profile;
     std::vector<std::uint8_t> m_keyTable;
     std::vector<std::uint8_t> m_keyLedTable;
+    std::optional<KeyPositionMemory> m_positionMemory;
     KeyboardMaps m_maps;  // written under the light-state lock: the light thread reads the LED map
     std::vector<std::uint8_t> m_modeCodes;
     std::uint8_t m_activeProfile = 0;

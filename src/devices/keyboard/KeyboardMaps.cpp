@@ -17,17 +17,35 @@ bool CodeAt(std::span<const std::uint8_t> table, std::size_t position, const sto
 } // namespace
 
 KeyboardMaps BuildKeyboardMaps(std::size_t keyCount, std::span<const std::uint8_t> keyTable,
-                               std::span<const std::uint8_t> keyLedTable) {
+                               std::span<const std::uint8_t> keyLedTable, const KeyPositionMemory& memory) {
     KeyboardMaps maps;
     // A position the map can name must fit in a byte other than the marker
     // and lie inside a 512-byte key table.
     const std::size_t searched = std::min({keyCount, kKeyTablePositions, keyTable.size() / 3});
     const auto& layout = KeyboardDefaultLayout();
+    const auto take = [&](std::size_t j, std::size_t k) {
+        maps.position[j] = static_cast<std::uint8_t>(k);
+        maps.led[j] = k < keyLedTable.size() ? keyLedTable[k] : kNoCounterpart;
+    };
+    // Where a key was found before and still holds its factory code or the
+    // code known to be there, it is that key: this finds keys the user gave
+    // other codes, and tells apart two keys that hold the same one.
+    std::array<bool, kKeyTablePositions> remembered{};
     for (std::size_t j = 0; j < layout.size(); ++j) {
+        const std::size_t k = memory.position[j];
+        if (k < searched && (CodeAt(keyTable, k, layout[j]) || CodeAt(keyTable, k, memory.code[j]))) {
+            take(j, k);
+            remembered[k] = true;
+        }
+    }
+    // The others by their factory code, on positions no remembered key holds.
+    for (std::size_t j = 0; j < layout.size(); ++j) {
+        if (maps.position[j] != kNoCounterpart) {
+            continue;
+        }
         for (std::size_t k = 0; k < searched; ++k) {
-            if (CodeAt(keyTable, k, layout[j])) {
-                maps.position[j] = static_cast<std::uint8_t>(k);
-                maps.led[j] = k < keyLedTable.size() ? keyLedTable[k] : kNoCounterpart;
+            if (!remembered[k] && CodeAt(keyTable, k, layout[j])) {
+                take(j, k);
                 break;
             }
         }
@@ -39,7 +57,7 @@ KeyboardMaps BuildKeyboardMaps(const link::ReadAllResult& readAll) {
     if (!readAll.performed) {
         return KeyboardMaps{};
     }
-    return BuildKeyboardMaps(readAll.info[kInfoKeyCount], readAll.keyTable, readAll.keyLedTable);
+    return BuildKeyboardMaps(readAll.info[kInfoKeyCount], readAll.keyTable, readAll.keyLedTable, {});
 }
 
 } // namespace holta::devices

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/keyboard/KeyPositionMemory.h"
 #include "devices/keyboard/KeyboardDefaultLayout.h"
 
 #include <array>
@@ -33,12 +34,17 @@ struct KeyboardMaps {
     bool operator==(const KeyboardMaps&) const = default;
 };
 
-// Each layout position takes the first keyboard position below `keyCount`
-// whose 3 key-table bytes equal the position's factory code; its LED is the
-// key-to-LED entry of that keyboard position. Positions past either table
-// are never matched, so short or truncated tables give "no counterpart".
+// Each layout position takes its remembered keyboard position when that
+// position (below `keyCount`) still holds the key's factory code or the code
+// remembered there; the others take the first keyboard position below
+// `keyCount` that no remembered key holds and whose 3 key-table bytes equal
+// the position's factory code. Its LED is the key-to-LED entry of that
+// keyboard position. Positions past either table are never matched, so
+// short or truncated tables give "no counterpart". With nothing remembered
+// this is the plain factory-code search.
 [[nodiscard]] KeyboardMaps BuildKeyboardMaps(std::size_t keyCount, std::span<const std::uint8_t> keyTable,
-                                             std::span<const std::uint8_t> keyLedTable);
+                                             std::span<const std::uint8_t> keyLedTable,
+                                             const KeyPositionMemory& memory = {});
 
 // The same from a keyboard read-all (key count = information byte 5). A
 // read-all that did not reach the device gives empty maps.

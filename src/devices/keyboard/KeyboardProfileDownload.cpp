@@ -30,8 +30,18 @@ KeyboardProfileDownloadResult DownloadKeyboardProfile(link::CommandChannel& chan
         out.failedStage = "keys";
         return out;
     }
-    const link::SettingsReadResult current = link::ReadSettingsRecord(channel, static_cast<std::uint16_t>(link::DeviceKind::Keyboard));
-    out.onboardProfile = current.result == link::kOk ? current.activeProfile : 0;
+    out.keysWritten = true;
+    out.keys = assignments.image;
+    // The settings go to the onboard profile the keyboard uses now; without
+    // that answer they could land on another profile's record.
+    const link::SettingsReadResult current =
+        link::ReadSettingsRecord(channel, static_cast<std::uint16_t>(link::DeviceKind::Keyboard));
+    if (current.result != link::kOk) {
+        out.result = current.result;
+        out.failedStage = "settings";
+        return out;
+    }
+    out.onboardProfile = current.activeProfile;
     if (const int r = DownloadSettings(channel, profile.settings, out.onboardProfile, modeCodes); r != link::kOk) {
         out.result = r;
         out.failedStage = "settings";

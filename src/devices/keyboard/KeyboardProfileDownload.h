@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelink/channel/CommandChannel.h"
+#include "devices/keyboard/KeyTableImage.h"
 #include "devices/keyboard/KeyboardMaps.h"
 #include "devices/keyboard/KeyboardSettings.h"
 #include "store/MacroStore.h"
@@ -31,6 +32,8 @@ struct KeyboardProfileDownloadResult {
     std::string_view failedStage;  // "keys", "settings" or "colours"; empty on success
     int surplusEvents = 0;         // > 0: the macros do not fit and nothing was sent
     std::uint8_t onboardProfile = 0;
+    bool keysWritten = false;  // the keyboard took the key table below
+    KeyTableImage keys;
 };
 
 // The device mode code of each light mode index, from the light catalogue.

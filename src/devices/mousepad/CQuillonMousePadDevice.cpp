@@ -14,6 +14,8 @@ Q_LOGGING_CATEGORY(lcPadPage, "holta.page.mousepad")
 
 namespace {
 constexpr std::uint16_t kSyncRequest = 0x0401;
+// The pad was changed on the pad itself and asks to be read again.
+constexpr std::chrono::milliseconds kSyncReadDelay{500};
 constexpr std::chrono::milliseconds kDisconnectedPause{100};
 constexpr std::chrono::milliseconds kFailedFramePause{200};
 // The thread catches up on steps it slept through, at most this many.
@@ -150,6 +152,16 @@ void CQuillonMousePadDevice::DownloadSettings(std::function<void(int result)> do
         return;
     }
     EnsureProfile();
+    // The block carries bytes of the pad's own (9-20) and goes to the onboard
+    // profile the pad uses: both are known only from a read of the pad.
+    if (!IsRead()) {
+        qCWarning(lcPadPage) << "not sending settings to a pad whose settings have not been read";
+        emit commandFailed(kNotRead, QStringLiteral("settings"));
+        if (done) {
+            done(kNotRead);
+        }
+        return;
+    }
     const PadSettingsBlock block =
         BuildPadSettings(m_profile.ReadLightInfo(), m_activeProfile, m_settings, m_modeCodes);
     link::CommandChannel& channel = Record().channel;
@@ -182,6 +194,7 @@ void CQuillonMousePadDevice::ReadSettingsFromDevice(std::function<void(int resul
                 TakeSettings(read.activeProfile, read.record);
                 ApplyProfileToPage();
             }
+            SetRead(read.result == link::kOk);
             if (done) {
                 done(read.result);
             }
@@ -206,8 +219,14 @@ void CQuillonMousePadDevice::TakeSettings(std::uint8_t activeProfile,
 
 void CQuillonMousePadDevice::OnReadAll(const ReadAllOutcome& outcome) {
     EnsureProfile();
+    // A settings block that was not read whole never replaces the last one.
     if (outcome.settingsResult == link::kOk) {
         TakeSettings(outcome.activeProfile, outcome.settings);
+    }
+    SetRead(outcome.settingsResult == link::kOk);
+    if (!IsRead()) {
+        qCWarning(lcPadPage) << "the pad's settings could not be read:" << link::ResultText(outcome.settingsResult);
+        emit commandFailed(outcome.settingsResult, QStringLiteral("read"));
     }
     ApplyProfileToPage();
     CQuillonUSBDevice::OnReadAll(outcome);
@@ -215,8 +234,7 @@ void CQuillonMousePadDevice::OnReadAll(const ReadAllOutcome& outcome) {
 
 void CQuillonMousePadDevice::OnDeviceEvent(std::uint16_t usage) {
     if (usage == kSyncRequest) {
-        QMetaObject::invokeMethod(
-            this, [this] { emit synchronisationRequested(); }, Qt::QueuedConnection);
+        RequestRead(kSyncReadDelay);
     }
 }
 

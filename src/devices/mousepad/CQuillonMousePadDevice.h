@@ -64,7 +64,8 @@ public:
     [[nodiscard]] store::LightInfoRecord LightInfo();
     void ApplyLightInfo(const store::LightInfoRecord& light);
     // Writes the profile's light values into the pad's settings block of the
-    // active onboard profile. `done` gets the result.
+    // active onboard profile. `done` gets the result; kNotRead (nothing sent)
+    // until the pad's settings have been read.
     void DownloadSettings(std::function<void(int result)> done = {});
     // Reads the active onboard profile's settings block and takes its light
     // values into the profile. `done` gets the result.

@@ -4,6 +4,7 @@ namespace holta::devices {
 
 namespace {
 constexpr std::size_t kLedStride = 7;
+constexpr std::size_t kPadCurveLength = 89;
 } // namespace
 
 void PadWaveStep::operator()(LightEffectState& state) const {
@@ -20,11 +21,17 @@ void PadWaveStep::operator()(LightEffectState& state) const {
         }
         return;
     }
+    // One colour: the pad reads only the first 89 entries of the curve (its
+    // rise and the start of its fall); an index that passes them goes back
+    // by 89, so the run of brightness repeats every 89 places.
     state.m_step = StepCounter(state.m_direction, kWaveSize, state.m_step, 1);
-    std::size_t k = (state.m_step + 1U) % kWaveSize;
+    std::size_t k = state.m_step + 1U;
     for (std::size_t i = 0; i < state.LedCount(); ++i) {
+        if (k >= kPadCurveLength) {
+            k -= kPadCurveLength;
+        }
         state.Put(static_cast<int>(i), state.m_colour, Scaled(level, Wave(k)));
-        k = (k + kLedStride) % kWaveSize;
+        k += kLedStride;
     }
 }
 

@@ -28,6 +28,12 @@ CQuillonUSBDevice::CQuillonUSBDevice(link::DevicePageRecord& record, store::Data
       m_lightWorker(PageName(record)), m_wiredReader(PageName(record) + " wired events"),
       m_receiverReader(PageName(record) + " receiver events") {
     m_powerStatusFlag = false;
+    m_readRequest.setSingleShot(true);
+    connect(&m_readRequest, &QTimer::timeout, this, [this] {
+        if (IsConnected()) {
+            ReadAllFromDevice();
+        }
+    });
 }
 
 CQuillonUSBDevice::~CQuillonUSBDevice() { StopThreads(); }
@@ -151,7 +157,9 @@ void CQuillonUSBDevice::ReadAllFromDevice() {
             return out;
         },
         [this](ReadAllOutcome outcome) {
-            if (outcome.performed) {
+            // A block from a read that failed may be zeros or another
+            // command's answer; the last complete one stays.
+            if (outcome.performed && outcome.result == link::kOk) {
                 m_info = outcome.info;
             }
             OnReadAll(outcome);
@@ -275,6 +283,18 @@ void CQuillonUSBDevice::StopEventReader(bool receiver) {
 }
 
 void CQuillonUSBDevice::OnDeviceEvent(std::uint16_t /*usage*/) {}
+
+void CQuillonUSBDevice::RequestRead(std::chrono::milliseconds delay) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, delay] {
+            emit synchronisationRequested();
+            if (!m_readRequest.isActive()) {
+                m_readRequest.start(delay);
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 void CQuillonUSBDevice::StartLightThread() {
     m_lightWorker.Start([this](std::chrono::steady_clock::time_point now) { return LightPass(now); });

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -26,6 +27,11 @@ class CDeviceKeyButtonUI;
 }
 
 namespace holta::devices {
+
+// A download the page refused because it has no complete read of the device:
+// nothing was sent. Built from a partial read, a key table or settings record
+// would overwrite what the device holds with zeros or stale bytes.
+inline constexpr int kNotRead = -301;
 
 // A read-all as the command worker hands it to the page.
 struct ReadAllOutcome {
@@ -122,13 +128,19 @@ public:
     // True while reads or downloads are queued or running.
     [[nodiscard]] bool IsBusy() const { return m_busy > 0; }
 
+    // True once a read of the device has completed, until a later read fails.
+    // Downloads that start from what was read are refused (kNotRead) otherwise.
+    [[nodiscard]] bool IsRead() const { return m_read; }
+
 signals:
     void busyChanged(bool busy);
     // Six power status bytes (byte 3: 1 through the receiver).
     void powerStatusRead(QByteArray bytes);
-    // The keyboard asks for synchronisation (device list timer 1002).
+    // The device asked to be read again; the read follows shortly.
     void synchronisationRequested();
-    // A read or download finished with a result other than success.
+    // A read or download finished with a result other than success, or a
+    // download was refused (kNotRead). Stages: "read", "keys", "profile",
+    // "settings", "colours".
     void commandFailed(int result, QString stage);
     // The page's state was reloaded from the device or a profile.
     void pageRefreshed();
@@ -163,6 +175,11 @@ protected:
     virtual std::chrono::milliseconds LightPass(std::chrono::steady_clock::time_point now);
     void StartLightThread();
     void WakeLightThread() { m_lightWorker.Wake(); }
+    void SetRead(bool read) { m_read = read; }
+    // The device asks to be read again (it was changed on the device itself):
+    // from any thread. The page reads it `delay` later; requests that come
+    // meanwhile are answered by that one read.
+    void RequestRead(std::chrono::milliseconds delay);
 
     // LEDs under the light-state lock.
     std::mutex& LightLock() const { return m_lightMutex; }
@@ -219,6 +236,7 @@ private:
     std::atomic<std::uint64_t> m_ledGeneration{0};
     std::uint64_t m_shownGeneration = 0;
     QElapsedTimer m_previewClock;
+    QTimer m_readRequest;
 
     // The receiver's last answer and the connection it was given on.
     void StoreReceiverLink(unsigned connection, bool up);
@@ -227,6 +245,7 @@ private:
     std::atomic<bool> m_previewWanted{false};
     std::atomic<bool> m_previewAllowed{true};
     bool m_powerStatusFlag = false;
+    bool m_read = false;
     bool m_hostLightControl = false;
     int m_functionSwitch = 1;
     int m_busy = 0;

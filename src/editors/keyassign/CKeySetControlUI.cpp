@@ -370,7 +370,7 @@ void CKeySetControlUI::OnSaved(const KeySaveResult& result) {
     if (result.deviceResult != kDeviceOk) {
         // The device does not hold the keys: keep the buttons for another try.
         EnableButtons(true);
-        if (m_prompts.inform) {
+        if (!result.notRead && m_prompts.inform) {
             m_prompts.inform(QString::fromLatin1(kKeySaveFailedKey));
         }
         return;

@@ -22,6 +22,9 @@ struct KeySaveResult {
     // Above 0: the macros the keys use do not fit into the device by this
     // many; then nothing was downloaded and the profile was not committed.
     int macroSurplus = 0;
+    // The page refused to send anything because it has not read the device
+    // whole; the edits are kept in the profile and the window says why.
+    bool notRead = false;
 };
 
 // What the key assignment editor needs from the keyboard or mouse page it

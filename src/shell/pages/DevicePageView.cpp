@@ -108,11 +108,14 @@ DevicePageView::DevicePageView(link::DevicePageRecord& record, PageServices serv
     layout->addWidget(m_status);
 
     connect(m_page, &devices::CQuillonUSBDevice::busyChanged, this, &DevicePageView::OnBusyChanged);
-    connect(m_page, &devices::CQuillonUSBDevice::commandFailed, this, [this](int result, const QString& stage) {
-        qCWarning(lcPageView).noquote() << "device command failed:" << stage << result;
-        SetStatus(Text(QStringLiteral("device_download_failed_text")));
-    });
+    connect(m_page, &devices::CQuillonUSBDevice::commandFailed, this, &DevicePageView::OnCommandFailed);
     connect(m_page, &devices::CQuillonUSBDevice::pageRefreshed, this, [this] {
+        if (m_page->IsRead()) {
+            m_toldNotRead = false;
+            if (Status() == Text(QString::fromLatin1(kDeviceNotReadKey))) {
+                SetStatus({});
+            }
+        }
         if (!m_page->IsBusy()) {
             SetStatus({});
         }
@@ -236,6 +239,27 @@ void DevicePageView::Retranslate() {
         m_keyEditor->ApplyTexts();
     }
     m_lightEditor->RefreshTexts();
+}
+
+void DevicePageView::OnCommandFailed(int result, const QString& stage) {
+    qCWarning(lcPageView).noquote() << "device command failed:" << stage << result;
+    if (stage != QLatin1String("read") && result != devices::kNotRead) {
+        SetStatus(Text(QStringLiteral("device_download_failed_text")));
+        return;
+    }
+    const QString notRead = QString::fromLatin1(kDeviceNotReadKey);
+    SetStatus(Text(notRead));
+    if (result != devices::kNotRead) {
+        return;
+    }
+    // Saving keys or switching profiles is asked for once and answered each
+    // time; light and colour changes come in runs (a slider drag), so they
+    // are answered once until the device has been read.
+    const bool oneAction = stage == QLatin1String("keys") || stage == QLatin1String("profile");
+    if ((oneAction || !m_toldNotRead) && m_services.profilePrompts.inform) {
+        m_toldNotRead = true;
+        m_services.profilePrompts.inform(notRead);
+    }
 }
 
 void DevicePageView::SetName(const QString& name) { m_name->setText(name); }

@@ -36,6 +36,8 @@ class DevicePageView final : public QWidget {
 
 public:
     using TextLookup = std::function<QString(const QString& key)>;
+    // Language key of the message that the device has not been read.
+    static constexpr const char* kDeviceNotReadKey = "device_not_read_text";
 
     DevicePageView(link::DevicePageRecord& record, PageServices services, QWidget* parent = nullptr);
     ~DevicePageView() override;
@@ -72,6 +74,7 @@ signals:
 
 private:
     void OnBusyChanged(bool busy);
+    void OnCommandFailed(int result, const QString& stage);
     void ShowBusy(bool busy);
     void MakeFunctionTabs();
     void AddLightEditor(std::unique_ptr<editors::LightEditorPage> link);
@@ -96,6 +99,7 @@ private:
     QTimer m_busyAnimation;
     QTimer m_busyDelay;
     PageServices m_services;
+    bool m_toldNotRead = false;
 };
 
 } // namespace holta::shell

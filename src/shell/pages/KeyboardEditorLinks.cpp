@@ -30,7 +30,7 @@ void KeyboardKeyEditorLink::StoreKeyEntry(const store::KeyMapEntry& entry) {
 void KeyboardKeyEditorLink::SaveAndDownload(std::function<void(editors::KeySaveResult)> done) {
     m_page.SaveKeys([done = std::move(done)](int result, int surplus) {
         if (done) {
-            done({result, surplus});
+            done({result, surplus, result == devices::kNotRead});
         }
     });
 }
