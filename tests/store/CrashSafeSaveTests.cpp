@@ -6,6 +6,7 @@
 #include "store/BasicProfile.h"
 #include "store/JsonFileHelper.h"
 #include "store/MacroStore.h"
+#include "store/ProcessGuards.h"
 #include "store/ProfileList.h"
 
 #include <gtest/gtest.h>
@@ -190,11 +191,17 @@ TEST_F(CrashSafeSaves, KilledAtRandomMomentsLeavesOldOrNewFiles) {
         if (m_corrupt > 0) {
             break;
         }
+        // What a kill leaves besides the files is only our temporary files,
+        // and the clean-up at start removes every one of them.
         if (const auto stray = StrayFiles(); !stray.empty()) {
             ++midWrite;
             for (const std::string& name : stray) {
-                fs::remove(m_folder / "keyboard" / name);
+                EXPECT_TRUE(IsOurTempFileName(name)) << name;
             }
+            EXPECT_EQ(RemoveStaleTempFiles({m_folder / "keyboard"}, std::chrono::system_clock::now() +
+                                                                        std::chrono::seconds(1)),
+                      static_cast<int>(stray.size()));
+            EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
         }
     }
     RecordProperty("kills", killed);
@@ -203,8 +210,6 @@ TEST_F(CrashSafeSaves, KilledAtRandomMomentsLeavesOldOrNewFiles) {
     EXPECT_EQ(killed, kKills);
     EXPECT_GT(midWrite, 0) << "no kill landed inside a save";
     EXPECT_EQ(m_corrupt, 0);
-    // The writers' temporary files of the killed saves may be left; the next
-    // complete round still writes every file whole.
     EXPECT_TRUE(Round(0));
     ExpectWholeFiles("after a last whole round");
 }
@@ -219,7 +224,7 @@ TEST_F(CrashSafeSaves, FullDiskFailsTheSavesAndKeepsEveryFile) {
     }();
     // Below the size of every file: each write stops part way.
     const auto fullDisk = [] {
-        ::signal(SIGXFSZ, SIG_IGN);
+        IgnoreFileSizeSignal();
         const rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
