@@ -48,6 +48,12 @@ CKeySetControlUI::CKeySetControlUI(QWidget* parent) : QWidget(parent) {
 
 CKeySetControlUI::~CKeySetControlUI() {
     StopCapture();
+    // QWidget's destructor deletes the children after this object has become
+    // a plain QWidget; what they report from then on is not for the editor.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->removeEventFilter(this);
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void CKeySetControlUI::WireControls() {

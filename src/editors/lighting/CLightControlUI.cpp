@@ -63,7 +63,15 @@ CLightControlUI::CLightControlUI(QWidget* parent) : QWidget(parent) {
     UpdatePaintButtons();
 }
 
-CLightControlUI::~CLightControlUI() = default;
+CLightControlUI::~CLightControlUI() {
+    // QWidget's destructor deletes the children after this object has become
+    // a plain QWidget; a colour edit that has the focus then reports
+    // "editing finished", and its handler would run on what is left of this
+    // editor. Nothing a child says from here on is for the editor.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+}
 
 void CLightControlUI::ApplyStyle() {
     setAttribute(Qt::WA_StyledBackground, true);
