@@ -103,7 +103,7 @@ TEST_F(CapturePanel, EveryHeldModifierTheRecordCanHoldIsKept) {
         std::vector<std::uint8_t> held;
         std::uint8_t code1;
         int option;
-        int plusSigns;    // modifiers named in the key text beyond the option
+        int plusSigns; // modifiers named in the key text beyond the option
         bool dropped;
     };
     const Case cases[] = {
@@ -126,7 +126,8 @@ TEST_F(CapturePanel, EveryHeldModifierTheRecordCanHoldIsKept) {
         }
         EXPECT_EQ(page.LastStored(), (KeyCode{0x20, c.code1, 0x04}));
         EXPECT_EQ(editor.SelectedModifier(), c.option);
-        EXPECT_TRUE(keyText->text().endsWith(QStringLiteral("[keyboard_key_A]"))) << keyText->text().toStdString();
+        EXPECT_TRUE(keyText->text().endsWith(QStringLiteral("[keyboard_key_A]")))
+            << keyText->text().toStdString();
         EXPECT_EQ(keyText->text().count(QLatin1Char('+')), c.plusSigns) << keyText->text().toStdString();
         EXPECT_EQ(!messages.empty(), c.dropped);
         // Applying again (another edit in the panel) keeps them.

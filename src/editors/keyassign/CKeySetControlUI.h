@@ -141,8 +141,8 @@ private:
     store::KeyAssignment m_default;
     bool m_loaded = false;
     bool m_capturing = false;
-    bool m_unsaved = false;
-    std::uint8_t m_heldModifiers = 0;   // modifier bits down during key capture   // applied to the page, not yet written to the device
+    bool m_unsaved = false;           // applied to the page, not yet written to the device
+    std::uint8_t m_heldModifiers = 0; // modifier bits down during key capture
 };
 
 } // namespace holta::editors

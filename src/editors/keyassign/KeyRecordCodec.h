@@ -5,9 +5,9 @@
 #include "store/ProfileRecords.h"
 
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace holta::editors {
 
@@ -100,7 +100,7 @@ struct KeyDisplay {
 struct CapturedAssignment {
     platform::KeyRow row = 0;
     int modifierOption = 0;
-    bool clearKeyText = false; // a modifier alone: no key name
+    bool clearKeyText = false;     // a modifier alone: no key name
     bool modifiersDropped = false; // held modifiers the record cannot keep
     store::KeyCode code;
 };
@@ -110,9 +110,8 @@ struct CapturedAssignment {
 // modifiers win over the option; a set the record cannot tell from a
 // combination code (above 128) loses the right Windows key.
 // Nothing for a key outside the scan-code rows of the key code table.
-[[nodiscard]] std::optional<CapturedAssignment> CaptureKeyAssignment(platform::ScanKey key,
-                                                                     int selectedModifierOption,
-                                                                     std::uint8_t heldModifiers = 0);
+[[nodiscard]] std::optional<CapturedAssignment>
+CaptureKeyAssignment(platform::ScanKey key, int selectedModifierOption, std::uint8_t heldModifiers = 0);
 
 // The modifier bit of a key (0x01 left Ctrl … 0x80 right Windows key); 0
 // for any other key.

@@ -34,7 +34,8 @@ QString ImportedMacroName(const std::filesystem::path& file) {
         return {};
     }
     QString name = QString::fromStdString(document["MacroName"].asString()).simplified();
-    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    name.removeIf(
+        [](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
     return name.simplified().left(kMaxImportedNameLength).trimmed();
 }
 
