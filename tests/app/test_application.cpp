@@ -124,7 +124,10 @@ TEST(Application, SecondCopyExitsAndTheFirstComesToTheFront) {
     EXPECT_TRUE(WaitUntil([&] { return window->isVisible(); }));
 }
 
-TEST(Application, CloseButtonHidesAndTrayExitEndsEverything) {
+// With a tray the close button only hides the window and Exit in the tray
+// menu ends the program; without one (as offscreen) close itself ends it.
+// Either way the same shut-down stops every thread and closes every device.
+TEST(Application, CloseOrTrayExitEndsEverything) {
     QTemporaryDir folder;
     AppOptions options;
     options.simulate = true;
@@ -134,20 +137,18 @@ TEST(Application, CloseButtonHidesAndTrayExitEndsEverything) {
     shell::MainWindow* window = app.Window();
     ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
 
+    QSignalSpy exiting(&app, &Application::exitRequested);
     auto* close = window->Control<QAbstractButton>(QStringLiteral("closebtn"));
     ASSERT_NE(close, nullptr);
     close->click();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         EXPECT_FALSE(window->isVisible());
-    } else {
-        EXPECT_TRUE(window->isMinimized());
+        EXPECT_EQ(exiting.count(), 0);
+        EXPECT_TRUE(app.Threads().Occupied(ThreadSlotTable::kDiscoverySlot)) << "closing only hides";
+        QAction* exit = window->Tray()->Action(QStringLiteral("exit"));
+        ASSERT_NE(exit, nullptr);
+        exit->trigger();
     }
-    EXPECT_TRUE(app.Threads().Occupied(ThreadSlotTable::kDiscoverySlot)) << "closing only hides";
-
-    QSignalSpy exiting(&app, &Application::exitRequested);
-    QAction* exit = window->Tray()->Action(QStringLiteral("exit"));
-    ASSERT_NE(exit, nullptr);
-    exit->trigger();
     EXPECT_EQ(exiting.count(), 1);
     EXPECT_FALSE(app.Threads().Occupied(ThreadSlotTable::kDiscoverySlot));
     EXPECT_EQ(app.Devices(), nullptr) << "the device manager closed every device";
