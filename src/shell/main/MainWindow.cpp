@@ -85,6 +85,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0); // the notice bar sits flush on the title bar
     m_noticeBar = new StoreNoticeBar([this](const QString& key) { return Text(key); }, this);
     layout->addWidget(m_noticeBar);
     layout->addWidget(m_root);
