@@ -290,7 +290,7 @@ void DeviceManager::AwaitReceiverDevice(DevicePageRecord& page, unsigned switchN
             break;
         }
         LogDebug("device behind the receiver not reachable yet");
-        if (!SwitchWorker::Pause(stop, std::chrono::milliseconds(kPresenceIntervalMs))) {
+        if (!TaskWorker::Pause(stop, std::chrono::milliseconds(kPresenceIntervalMs))) {
             return;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "devicelink/discovery/Discovery.h"
 #include "devicelink/manager/DevicePageRecord.h"
-#include "devicelink/manager/SwitchWorker.h"
+#include "devicelink/threads/TaskWorker.h"
 
 #include <memory>
 #include <mutex>
@@ -88,7 +88,7 @@ private:
     mutable std::mutex m_mutex;  // the page list, identities and the selection
     std::vector<std::unique_ptr<DevicePageRecord>> m_pages;
     DevicePageRecord* m_selected = nullptr;
-    SwitchWorker m_switchWorker;   // last member: stopped before the rest goes
+    TaskWorker m_switchWorker;   // last member: stopped before the rest goes
 };
 
 } // namespace holta::link

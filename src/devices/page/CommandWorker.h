@@ -1,12 +1,8 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <stop_token>
+#include "devicelink/threads/TaskWorker.h"
+
 #include <string>
-#include <thread>
 
 namespace holta::devices {
 
@@ -16,7 +12,7 @@ namespace holta::devices {
 // end on their own time-outs or when the record is closed.
 class CommandWorker {
 public:
-    using Task = std::function<void(std::stop_token)>;
+    using Task = link::TaskWorker::Task;
 
     explicit CommandWorker(std::string name);
     ~CommandWorker();
@@ -30,14 +26,8 @@ public:
     [[nodiscard]] bool IsStopped() const;
 
 private:
-    void Run(std::stop_token stop);
-
     std::string m_name;
-    mutable std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::deque<Task> m_tasks;
-    bool m_stopped = false;
-    std::jthread m_thread;
+    link::TaskWorker m_worker;
 };
 
 } // namespace holta::devices

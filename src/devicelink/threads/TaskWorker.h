@@ -10,25 +10,26 @@
 
 namespace holta::link {
 
-// The thread on which the device manager waits for a device after a
-// connection switch, so that neither discovery nor the window waits with it.
-// Tasks run in the order they were posted and get the worker's stop token;
-// the thread starts with the first task and sleeps while there is none.
-class SwitchWorker {
+// One thread that runs posted tasks in order, so that whoever posts them never
+// waits for a device. Tasks get the worker's stop token; the thread starts with
+// the first task, sleeps while there is none and is always joined, never killed.
+class TaskWorker {
 public:
     using Task = std::function<void(std::stop_token)>;
 
-    SwitchWorker() = default;
-    ~SwitchWorker();
-    SwitchWorker(const SwitchWorker&) = delete;
-    SwitchWorker& operator=(const SwitchWorker&) = delete;
+    TaskWorker() = default;
+    ~TaskWorker();
+    TaskWorker(const TaskWorker&) = delete;
+    TaskWorker& operator=(const TaskWorker&) = delete;
 
     // Ignored once a stop was requested.
     void Post(Task task);
     // Drops waiting tasks and asks the running one to end; returns at once.
     void RequestStop();
-    // RequestStop, then waits for the thread. Safe twice.
-    void Stop();
+    // RequestStop, then waits for the thread. Safe twice. True when a thread
+    // was running and has now ended.
+    bool Stop();
+    [[nodiscard]] bool IsStopped() const;
     // True while a task is queued or running.
     [[nodiscard]] bool Busy() const;
 

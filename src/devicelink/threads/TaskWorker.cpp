@@ -1,10 +1,10 @@
-#include "devicelink/manager/SwitchWorker.h"
+#include "devicelink/threads/TaskWorker.h"
 
 namespace holta::link {
 
-SwitchWorker::~SwitchWorker() { Stop(); }
+TaskWorker::~TaskWorker() { Stop(); }
 
-void SwitchWorker::Post(Task task) {
+void TaskWorker::Post(Task task) {
     std::lock_guard lock(m_mutex);
     if (m_stopped) {
         return;
@@ -16,7 +16,7 @@ void SwitchWorker::Post(Task task) {
     m_wake.notify_one();
 }
 
-void SwitchWorker::RequestStop() {
+void TaskWorker::RequestStop() {
     std::lock_guard lock(m_mutex);
     m_stopped = true;
     m_tasks.clear();
@@ -25,24 +25,31 @@ void SwitchWorker::RequestStop() {
     }
 }
 
-void SwitchWorker::Stop() {
+bool TaskWorker::Stop() {
     RequestStop();
     std::jthread thread;
     {
         std::lock_guard lock(m_mutex);
         thread = std::move(m_thread);
     }
-    if (thread.joinable()) {
-        thread.join();
+    if (!thread.joinable()) {
+        return false;
     }
+    thread.join();
+    return true;
 }
 
-bool SwitchWorker::Busy() const {
+bool TaskWorker::IsStopped() const {
+    std::lock_guard lock(m_mutex);
+    return m_stopped;
+}
+
+bool TaskWorker::Busy() const {
     std::lock_guard lock(m_mutex);
     return m_running || !m_tasks.empty();
 }
 
-bool SwitchWorker::Pause(std::stop_token stop, std::chrono::milliseconds delay) {
+bool TaskWorker::Pause(std::stop_token stop, std::chrono::milliseconds delay) {
     std::mutex mutex;
     std::condition_variable_any woken;
     std::unique_lock lock(mutex);
@@ -50,7 +57,7 @@ bool SwitchWorker::Pause(std::stop_token stop, std::chrono::milliseconds delay) 
     return !stop.stop_requested();
 }
 
-void SwitchWorker::Run(std::stop_token stop) {
+void TaskWorker::Run(std::stop_token stop) {
     for (;;) {
         Task task;
         {
