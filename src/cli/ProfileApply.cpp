@@ -3,10 +3,12 @@
 #include "cli/CliCommands.h"
 #include "cli/CliFiles.h"
 #include "devicelink/sequences/ReadSequences.h"
+#include "devices/keyboard/KeyPositionMemory.h"
+#include "devices/keyboard/KeyboardMaps.h"
 #include "devices/keyboard/KeyboardProfileDownload.h"
 #include "store/DataFolders.h"
-#include "store/KeyboardProfile.h"
 #include "store/JsonFileHelper.h"
+#include "store/KeyboardProfile.h"
 #include "store/LightNameLists.h"
 #include "store/ProfileValidation.h"
 
@@ -15,7 +17,8 @@
 
 namespace holta::cli {
 
-int RunProfile(CliSession& session, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunProfile(CliSession& session, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
     if (args.size() != 3 || args[1] != "apply") {
         err << "holtactl: usage: holtactl profile SLOT apply FILE.json\n";
         return kExitUsage;
@@ -67,24 +70,39 @@ int RunProfile(CliSession& session, const std::vector<std::string>& args, std::o
         err << "holtactl: reading the keyboard failed: " << ResultLine(read.result) << '\n';
         return kExitFailure;
     }
-    const devices::KeyboardMaps maps = devices::BuildKeyboardMaps(read);
+    // The window's memory of where each key sits: a keyboard whose keys the
+    // user reassigned no longer holds the factory codes the plain search looks for.
+    const std::filesystem::path positionsFile =
+        folders.UserDeviceFolder(store::kKeyboardFolder) / devices::kKeyPositionFileName;
+    devices::KeyPositionMemory positions = devices::LoadKeyPositionMemory(positionsFile);
+    const devices::KeyboardMaps maps = devices::BuildKeyboardMaps(read, positions);
+    positions.Learn(maps, read.keyTable);
     const store::CMacroStore macros(folders.UserDeviceFolder(store::kKeyboardFolder));
-    const store::LightNameLists lists = store::LoadLightNameLists(folders, store::kKeyboardFolder, store::kKeyboardModel);
+    const store::LightNameLists lists =
+        store::LoadLightNameLists(folders, store::kKeyboardFolder, store::kKeyboardModel);
 
     devices::KeyboardProfileImage image;
     image.keys = profile.ReadKeyList();
     image.settings = {profile.ReadLightInfo(), profile.ReadKeyboardSystem()};
     image.customGroup = profile.ReadCustomGroup();
     image.colours = profile.ReadCustomColours(image.customGroup, static_cast<int>(maps.position.size()));
-    const auto sent = devices::DownloadKeyboardProfile(channel, maps, read.keyTable, read.info[5], image, macros,
-                                                       devices::KeyboardModeCodes(lists));
+    const auto sent = devices::DownloadKeyboardProfile(channel, maps, read.keyTable, read.info[5], image,
+                                                       macros, devices::KeyboardModeCodes(lists));
     if (sent.surplusEvents > 0) {
         err << "holtactl: the macros do not fit the keyboard: " << sent.surplusEvents
             << " events too many; nothing was sent\n";
         return kExitFailure;
     }
+    if (sent.keysWritten) {
+        positions.Written(maps, sent.keys.bytes);
+    }
+    if (!folders.EnsureUserDeviceFolder(store::kKeyboardFolder) ||
+        !devices::SaveKeyPositionMemory(positionsFile, positions)) {
+        err << "holtactl: the key positions could not be saved to " << positionsFile.string() << '\n';
+    }
     if (sent.result != link::kOk) {
-        err << "holtactl: downloading the " << sent.failedStage << " failed: " << ResultLine(sent.result) << '\n';
+        err << "holtactl: downloading the " << sent.failedStage << " failed: " << ResultLine(sent.result)
+            << '\n';
         return kExitFailure;
     }
     out << "keys and macros: downloaded (" << image.keys.size() << " keys)\n";

@@ -1,3 +1,4 @@
+#include "UserDataFolder.h"
 #include "cli/CliCommands.h"
 #include "cli/LightCommand.h"
 #include "store/JsonFileHelper.h"
@@ -13,40 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user's data folder points at a folder of the test's own while it runs.
-struct UserDataFolder {
-    fs::path path = fs::temp_directory_path() / ("holtactl-light-test-" + std::to_string(::getpid()));
-    std::string previous;
-    bool hadPrevious = false;
-    UserDataFolder() {
-        fs::create_directories(path);
-        if (const char* value = std::getenv("XDG_DATA_HOME")) {
-            previous = value;
-            hadPrevious = true;
-        }
-        ::setenv("XDG_DATA_HOME", path.c_str(), 1);
-    }
-    ~UserDataFolder() {
-        if (hadPrevious) {
-            ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 TEST(LightCommand, KeyboardGetsTheEffectAndTheProfileKeepsIt) {
     UserDataFolder data;
     CliSession session(true);
     std::ostringstream out, err;
-    ASSERT_EQ(RunLight(session, {"0", "3", "--color", "00ff80", "--brightness", "2", "--speed", "4"}, out, err),
-              kExitOk)
+    ASSERT_EQ(
+        RunLight(session, {"0", "3", "--color", "00ff80", "--brightness", "2", "--speed", "4"}, out, err),
+        kExitOk)
         << err.str();
     const auto record = session.Simulation()->keyboard->Settings(0, 26);
-    EXPECT_EQ(record[2], 2);      // brightness
-    EXPECT_EQ(record[3], 0);      // 4 - speed
+    EXPECT_EQ(record[2], 2); // brightness
+    EXPECT_EQ(record[3], 0); // 4 - speed
     EXPECT_EQ(record[6], 0x00);
     EXPECT_EQ(record[7], 0xFF);
     EXPECT_EQ(record[8], 0x80);
@@ -68,12 +46,15 @@ TEST(LightCommand, KeyboardGetsTheEffectAndTheProfileKeepsIt) {
 TEST(LightCommand, EffectNamesWorkLikeNumbers) {
     UserDataFolder data;
     CliSession session(true);
-    const std::pair<const char*, int> names[] = {{"static", 6},         {"Column Wave", 1},
-                                                 {"column-wave", 1},    {"FOUR-COLOUR-BREATHING", 26},
+    const std::pair<const char*, int> names[] = {{"static", 6},
+                                                 {"Column Wave", 1},
+                                                 {"column-wave", 1},
+                                                 {"FOUR-COLOUR-BREATHING", 26},
                                                  {"reactive_ripple", 8}};
     for (const auto& [name, mode] : names) {
         std::ostringstream out, err;
-        ASSERT_EQ(RunLight(session, {"0", name, "--color", "ff0000"}, out, err), kExitOk) << name << err.str();
+        ASSERT_EQ(RunLight(session, {"0", name, "--color", "ff0000"}, out, err), kExitOk)
+            << name << err.str();
         EXPECT_NE(out.str().find("mode " + std::to_string(mode) + " ("), std::string::npos) << out.str();
         // The success line names the profile by its name, not only its file.
         EXPECT_NE(out.str().find("saved in profile \"profile1\""), std::string::npos) << out.str();
@@ -97,7 +78,8 @@ TEST(LightCommand, ListPrintsTheDevicesEffects) {
     std::ostringstream keyboardOut, keyboardErr;
     ASSERT_EQ(RunLight(session, {"0", "--list"}, keyboardOut, keyboardErr), kExitOk) << keyboardErr.str();
     EXPECT_NE(keyboardOut.str().find(" 6  Static\n"), std::string::npos) << keyboardOut.str();
-    EXPECT_NE(keyboardOut.str().find("30  Screen colour  (not offered"), std::string::npos) << keyboardOut.str();
+    EXPECT_NE(keyboardOut.str().find("30  Screen colour  (not offered"), std::string::npos)
+        << keyboardOut.str();
 }
 
 TEST(LightCommand, AnEffectTheDeviceLacksIsRefused) {

@@ -1,11 +1,11 @@
+#include "UserDataFolder.h"
 #include "cli/CliCommands.h"
 #include "cli/ProfileApply.h"
 #include "sim/FactoryLayout.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <json/json.h>
 #include <sstream>
 
@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ShippedKeyboardProfile() { return fs::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData" / "keyboard.Json"; }
+fs::path ShippedKeyboardProfile() {
+    return fs::path(HOLTA_SOURCE_DATA_DIR) / "DefaultData" / "keyboard.Json";
+}
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,6 +42,7 @@ TEST(ProfileApply, DownloadsTheKeysOfTheFile) {
     Json::Value& key = profile["Device"][0]["KeyList"][64]["Assignment"];
     ASSERT_TRUE(key.isIntegral());
     key = 0x20 * 65536 + 0x00 * 256 + 0x05;
+    UserDataFolder userData;
     TempDir dir;
     const fs::path file = dir.path / "edited.Json";
     std::ofstream(file) << profile.toStyledString();
@@ -55,6 +58,32 @@ TEST(ProfileApply, DownloadsTheKeysOfTheFile) {
     EXPECT_EQ(ReadAll(file), before) << "the profile file is only read";
 }
 
+// A key given another key's code is found again by a later apply: the
+// keyboard then holds that code twice, and only the remembered position tells
+// them apart, so applying the shipped profile gives back the factory table.
+TEST(ProfileApply, RemappedKeyIsFoundAgainByTheNextApply) {
+    UserDataFolder userData;
+    Json::Value profile;
+    std::ifstream in(ShippedKeyboardProfile());
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &profile, nullptr));
+    // Layout position 64 is A; give it B (usage 0x05), which B's own key keeps.
+    profile["Device"][0]["KeyList"][64]["Assignment"] = 0x20 * 65536 + 0x05;
+    TempDir dir;
+    const fs::path remapped = dir.path / "remapped.Json";
+    std::ofstream(remapped) << profile.toStyledString();
+
+    CliSession session(true);
+    const auto factory = session.Simulation()->keyboard->KeyTable();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunProfile(session, {"0", "apply", remapped.string()}, out, err), kExitOk) << err.str();
+    ASSERT_NE(session.Simulation()->keyboard->KeyTable(), factory);
+
+    ASSERT_EQ(RunProfile(session, {"0", "apply", ShippedKeyboardProfile().string()}, out, err), kExitOk)
+        << err.str();
+    EXPECT_EQ(session.Simulation()->keyboard->KeyTable(), factory);
+    EXPECT_EQ(err.str(), "");
+}
+
 // Everything a profile download could change on the simulated keyboard.
 std::vector<std::vector<std::uint8_t>> KeyboardMemory(const CliSession& session) {
     const sim::SimFirmware& keyboard = *session.Simulation()->keyboard;
@@ -68,7 +97,7 @@ std::vector<std::vector<std::uint8_t>> KeyboardMemory(const CliSession& session)
 
 struct HostileCase {
     const char* name;
-    const char* member; // JSON pointer-like path set in the shipped profile, or nullptr
+    const char* member;   // JSON pointer-like path set in the shipped profile, or nullptr
     const char* document; // the whole file when member is nullptr
     const char* message;
 };
@@ -111,13 +140,13 @@ TEST_P(ProfileApplyRefusals, NothingReachesTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProfileApplyRefusals,
-    ::testing::Values(
-        HostileCase{"DeviceNumber", nullptr, R"({"Device":42})", "\"Device\" is a number"},
-        HostileCase{"EmptyEntry", nullptr, R"({"Device":[{}]})", "\"LightInfo\" is missing"},
-        HostileCase{"HugeRed", "LightInfo.Red", nullptr, "\"Red\" is 18446744073709551615"},
-        HostileCase{"HugeGroup", "CustomLightMode.CustomLightModeGroupIndex", nullptr,
-                    "\"CustomLightModeGroupIndex\" is 18446744073709551615"},
-        HostileCase{"HugeRepeat", "SystemStages.Repeat", nullptr, "\"Repeat\" is 18446744073709551615"}),
+    ::testing::Values(HostileCase{"DeviceNumber", nullptr, R"({"Device":42})", "\"Device\" is a number"},
+                      HostileCase{"EmptyEntry", nullptr, R"({"Device":[{}]})", "\"LightInfo\" is missing"},
+                      HostileCase{"HugeRed", "LightInfo.Red", nullptr, "\"Red\" is 18446744073709551615"},
+                      HostileCase{"HugeGroup", "CustomLightMode.CustomLightModeGroupIndex", nullptr,
+                                  "\"CustomLightModeGroupIndex\" is 18446744073709551615"},
+                      HostileCase{"HugeRepeat", "SystemStages.Repeat", nullptr,
+                                  "\"Repeat\" is 18446744073709551615"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct BadCase {
@@ -138,8 +167,12 @@ TEST_P(ProfileApplyErrors, ExplainAndLeaveFilesAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileApplyErrors,
     ::testing::Values(BadCase{"NoFile", {"0", "apply", "/nonexistent/x.Json"}, kExitUsage},
-                      BadCase{"NotAProfile", {"0", "apply", HOLTA_SOURCE_DATA_DIR "/DefaultData/Language.config"}, kExitFailure},
-                      BadCase{"NotAKeyboard", {"4", "apply", HOLTA_SOURCE_DATA_DIR "/DefaultData/keyboard.Json"}, kExitFailure},
+                      BadCase{"NotAProfile",
+                              {"0", "apply", HOLTA_SOURCE_DATA_DIR "/DefaultData/Language.config"},
+                              kExitFailure},
+                      BadCase{"NotAKeyboard",
+                              {"4", "apply", HOLTA_SOURCE_DATA_DIR "/DefaultData/keyboard.Json"},
+                              kExitFailure},
                       BadCase{"Usage", {"0", "load", "x"}, kExitUsage}),
     [](const auto& p) { return p.param.name; });
 

@@ -2,7 +2,9 @@
 
 namespace holta::link {
 
-TaskWorker::~TaskWorker() { Stop(); }
+TaskWorker::~TaskWorker() {
+    Stop();
+}
 
 void TaskWorker::Post(Task task) {
     std::lock_guard lock(m_mutex);

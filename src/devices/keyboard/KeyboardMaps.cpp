@@ -53,11 +53,11 @@ KeyboardMaps BuildKeyboardMaps(std::size_t keyCount, std::span<const std::uint8_
     return maps;
 }
 
-KeyboardMaps BuildKeyboardMaps(const link::ReadAllResult& readAll) {
+KeyboardMaps BuildKeyboardMaps(const link::ReadAllResult& readAll, const KeyPositionMemory& memory) {
     if (!readAll.performed) {
         return KeyboardMaps{};
     }
-    return BuildKeyboardMaps(readAll.info[kInfoKeyCount], readAll.keyTable, readAll.keyLedTable, {});
+    return BuildKeyboardMaps(readAll.info[kInfoKeyCount], readAll.keyTable, readAll.keyLedTable, memory);
 }
 
 } // namespace holta::devices

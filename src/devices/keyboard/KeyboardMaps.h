@@ -48,6 +48,7 @@ struct KeyboardMaps {
 
 // The same from a keyboard read-all (key count = information byte 5). A
 // read-all that did not reach the device gives empty maps.
-[[nodiscard]] KeyboardMaps BuildKeyboardMaps(const link::ReadAllResult& readAll);
+[[nodiscard]] KeyboardMaps BuildKeyboardMaps(const link::ReadAllResult& readAll,
+                                             const KeyPositionMemory& memory = {});
 
 } // namespace holta::devices

@@ -6,9 +6,13 @@ namespace holta::devices {
 
 CommandWorker::CommandWorker(std::string name) : m_name(std::move(name)) {}
 
-CommandWorker::~CommandWorker() { Stop(); }
+CommandWorker::~CommandWorker() {
+    Stop();
+}
 
-void CommandWorker::Post(Task task) { m_worker.Post(std::move(task)); }
+void CommandWorker::Post(Task task) {
+    m_worker.Post(std::move(task));
+}
 
 void CommandWorker::Stop() {
     if (m_worker.Stop()) {
@@ -16,6 +20,8 @@ void CommandWorker::Stop() {
     }
 }
 
-bool CommandWorker::IsStopped() const { return m_worker.IsStopped(); }
+bool CommandWorker::IsStopped() const {
+    return m_worker.IsStopped();
+}
 
 } // namespace holta::devices
